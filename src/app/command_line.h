@@ -1,0 +1,18 @@
+// The single parameter that chooses the display mode.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+
+namespace qv {
+
+// true for "C"/"c" (critical mode), false for "N"/"n", nothing otherwise.
+std::optional<bool> parse_mode(const std::vector<std::string>& args);
+
+// The four usage lines, written on the console.
+void write_usage(Console& console);
+
+}  // namespace qv

@@ -1,0 +1,21 @@
+// quovarin: the events diary, started as "quovarin C" or "quovarin N".
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "console/console.h"
+#include "console/terminal/terminal_backend.h"
+
+int main(int argc, char** argv) {
+    qv::TerminalBackend terminal;
+    qv::Console console(terminal);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    int status = 0;
+    try {
+        status = qv::run_program(console, args);
+    } catch (const qv::ProgramExit& exit) {
+        status = exit.status;
+    }
+    terminal.finish(console.screen, status);
+    return status;
+}

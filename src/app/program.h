@@ -1,0 +1,15 @@
+// The program from its command line to its end.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+
+namespace qv {
+
+// Runs the diary on the files of the current folder; returns the exit status
+// (or ends through ProgramExit).
+int run_program(Console& console, const std::vector<std::string>& args);
+
+}  // namespace qv

@@ -1,0 +1,51 @@
+// What the console needs from the platform: a display, keys, time and sound.
+// Two implementations: the terminal (ncursesw) and a headless one for tests.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "console/screen.h"
+
+namespace qv {
+
+// A key as the PC keyboard gives it: an ordinary character, or an extended key
+// with its scan code (ch == 0).
+struct KeyEvent {
+    std::uint8_t ch = 0;
+    std::uint8_t scan = 0;
+    bool operator==(const KeyEvent&) const = default;
+};
+
+struct DateTime {
+    int year = 1900, month = 1, day = 1, weekday = 0;  // weekday 0 = Sunday
+    int hour = 0, minute = 0, second = 0, hundredths = 0;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Shows the screen; only what changed since the last call reaches the display.
+    virtual void present(const Screen& screen) = 0;
+
+    // Blocks until a key waits, a stop is requested or timeout_ms passes
+    // (0: just look, negative: no limit); true when a key waits.
+    virtual bool wait_input(int timeout_ms) = 0;
+    // The waiting key, if any, without blocking.
+    virtual std::optional<KeyEvent> take_key() = 0;
+
+    virtual DateTime local_time() = 0;
+    // Milliseconds from an arbitrary origin; never goes back.
+    virtual std::int64_t monotonic_ms() = 0;
+    virtual void sleep_ms(int ms) = 0;
+
+    virtual void sound(int hz) = 0;
+    virtual void no_sound() = 0;
+
+    // True once the terminal went away or the process was asked to end
+    // (SIGHUP, SIGTERM).
+    virtual bool stop_requested() { return false; }
+};
+
+}  // namespace qv

@@ -1,0 +1,36 @@
+// The backend of a real terminal, on ncursesw. Full-screen mode starts at the
+// first display; finish() restores the terminal and leaves the program's last
+// message readable on the normal screen.
+#pragma once
+
+#include <memory>
+
+#include "console/backend.h"
+
+namespace qv {
+
+class TerminalBackend : public Backend {
+public:
+    TerminalBackend();
+    ~TerminalBackend() override;
+
+    // Restores the terminal (modes, colours, cursor), then writes the non-blank
+    // rows of the screen's active window to standard output. Idempotent.
+    void finish(const Screen& screen, int exit_status);
+
+    void present(const Screen& screen) override;
+    bool wait_input(int timeout_ms) override;
+    std::optional<KeyEvent> take_key() override;
+    DateTime local_time() override;
+    std::int64_t monotonic_ms() override;
+    void sleep_ms(int ms) override;
+    void sound(int hz) override;
+    void no_sound() override;
+    bool stop_requested() override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace qv

@@ -1,0 +1,19 @@
+// Day numbers: a count of days that grows by one from each date to the next,
+// with every year divisible by four a leap year; and the French weekday names.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qv {
+
+// Exact for every date; a day past the month's end runs on into the next month,
+// day 0 is the last day of the month before.
+std::int32_t compute_day_number(int day, int month, int year);
+
+// trunc(n) mod 7, 0 = Sunday; negative n are brought into 0..6.
+int weekday_index(std::int32_t n);
+std::string weekday_name(std::int32_t n);    // 8 characters, blank-padded
+std::string weekday_abbrev(std::int32_t n);  // two letters
+
+}  // namespace qv

@@ -1,0 +1,27 @@
+// Events that follow the calendar year: permanent events (text beginning with
+// "*") and the movable feasts Easter, Ascension Day and Pentecost.
+#pragma once
+
+#include <string>
+
+#include "store/event_record.h"
+
+namespace qv {
+
+// The feast texts as stored, in code page 437.
+const std::string& easter_text();      // "* Jour de Pâques"
+const std::string& ascension_text();   // "* Jour de l'Ascension"
+const std::string& pentecost_text();   // "* Jour de la Pentecôte"
+
+// day_number and weekday from day, month and year.
+void stamp_date(EventRecord& rec);
+
+// year <- current_year, day/month <- Easter Sunday (Gauss's rule).
+void easter_date(EventRecord& rec, int current_year);
+void set_easter(EventRecord& rec, int current_year);
+void set_ascension(EventRecord& rec, int current_year);
+void set_pentecost(EventRecord& rec, int current_year);
+// year <- current_year, day and month kept, then the date stamped.
+void renew_permanent(EventRecord& rec, int current_year);
+
+}  // namespace qv

@@ -1,0 +1,25 @@
+// The framed list of events, twenty to a page, on rows 1 to 22.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "screens/state.h"
+#include "store/event_record.h"
+
+namespace qv {
+
+// The key of a redraw that has no key of its own.
+inline constexpr std::uint8_t kNoPagingKey = '*';
+
+// Pages by the scan code (Home, PgUp, End, PgDn), clamps page_top, recomputes
+// Today's day number and redraws frame, labels and rows.
+void draw_event_list(Console& c, State& st, std::uint8_t key);
+
+// One row as 75 code page 437 characters: slot, text padded with "·" (cut to
+// 56 characters), date, and `js` right-aligned in 2 columns.
+std::string format_event_row(const EventRecord& rec, std::string_view js);
+
+}  // namespace qv

@@ -1,0 +1,70 @@
+#include "screens/menu_lines.h"
+
+#include <cstdio>
+#include <string>
+
+#include "console/cp437.h"
+#include "console/draw.h"
+
+namespace qv {
+namespace {
+
+constexpr char kDiamond = 4, kUp = 24, kDown = 25;
+
+// A number right-aligned in 2 columns, blank-padded.
+std::string two_columns(int n) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%2d", n);
+    return buf;
+}
+
+}  // namespace
+
+void clear_status_lines(Console& c) {
+    const std::string blanks(79, static_cast<char>(255));
+    for (int y = 23; y <= 25; ++y) write_at(c, 1, y, 31, blanks);
+}
+
+void draw_main_menu_lines(Console& c, const State& st) {
+    clear_status_lines(c);
+    write_at(c, 2, 23, 31,
+             "Quovarines: F1=Nouveau F2=Trie F3=Efface "_cp + kDiamond +
+                 " Fichier: F8=Enregistre F10=Efface "_cp);
+    write_at(c, 2, 24, 31,
+             "P.préc./P.suiv.="_cp + kUp + kDown + "20 enreg. " + kDiamond + " Début/Fin="_cp +
+                 kUp + kDown + "100 enreg. " + kDiamond + " C=Calend. " + kDiamond +
+                 " F7=Quitte");
+    if (st.critical_mode) {
+        write_at(c, 43, 25, 80, "Préven. "_cp + two_columns(st.settings.days_ahead) + " jours");
+        write_at(c, 60, 25, 31, std::string(1, kDiamond));
+        write_at(c, 62, 25, 64, "Dépass. "_cp + two_columns(st.settings.days_overdue) + " jours");
+        write_at(c, 2, 25, 31,
+                 "F5=Afficha. normal "_cp + kDiamond + " F6=Gestion Délais "_cp + kDiamond);
+    } else {
+        write_at(c, 2, 25, 31, "F5=Affichage évenements critiques "_cp);
+    }
+}
+
+void draw_delay_values(Console& c, const State& st) {
+    write_at(c, 10, 24, 0x5F, two_columns(st.settings.days_ahead));
+    write_at(c, 38, 24, 0x4F, two_columns(st.settings.days_overdue));
+    const int seconds = st.settings.saver_seconds;
+    write_at(c, 73, 24, 0x3F, seconds <= 0 ? std::string(" \xEC") : two_columns(seconds / 60));
+}
+
+void draw_delay_menu_lines(Console& c, const State& st) {
+    write_at(c, 2, 23, 30, "F8=Retour au menu principal");
+    write_at(c, 24, 24, 30, std::string(1, kDiamond));
+    write_at(c, 50, 24, 30, std::string(1, kDiamond));
+    write_at(c, 2, 25, 30,
+             "      F1= +  F2= -             F3= +  F4= -               F5= +  F6= - ");
+    write_at(c, 2, 24, 80, "Préven. "_cp);
+    write_at(c, 12, 24, 80, " jours avant");
+    write_at(c, 25, 24, 64, "Dépassem. de "_cp);
+    write_at(c, 40, 24, 64, " jours max");
+    write_at(c, 51, 24, 48, "Econom. d'écran après "_cp);
+    write_at(c, 75, 24, 48, " min");
+    draw_delay_values(c, st);
+}
+
+}  // namespace qv

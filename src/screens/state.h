@@ -1,0 +1,31 @@
+// The diary's shared state, passed by reference to every screen together with
+// the console, so that each screen can run inside a test.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "console/backend.h"
+#include "store/event_record.h"
+#include "store/settings.h"
+
+namespace qv {
+
+struct Today {
+    int year = 1900, month = 1, day = 1, weekday = 0;  // weekday 0 = Sunday
+    std::int32_t day_number = 0;
+};
+
+struct State {
+    EventTable table;
+    Settings settings;
+    bool critical_mode = false;
+    bool modified = false;
+    int page_top = 1;
+    Today today;
+    DateTime now;                 // date and time as last read by the key wait
+    std::int32_t idle_since = 0;  // clock_ticks from which inactivity counts
+    std::string folder = ".";     // where the two files live
+};
+
+}  // namespace qv
