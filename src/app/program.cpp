@@ -37,8 +37,7 @@ void drop_unfinished_entry(State& st) {
 
 }  // namespace
 
-int run_program(Console& console, const std::vector<std::string>& args,
-                const std::string& folder) {
+int run_program(Console& console, const std::vector<std::string>& args, const std::string& folder) {
     Screen& s = console.screen;
     s.text_attr = 14;
     s.set_window(1, 1, kScreenWidth, kScreenHeight);

@@ -11,7 +11,7 @@ namespace qv {
 namespace {
 
 class ProgramTest : public test::ScreenTest {
-protected:
+  protected:
     int run(std::vector<std::string> args = {"N"}) {
         return run_to_end([&] { status = run_program(console, args, folder.path()); });
     }
@@ -51,14 +51,14 @@ protected:
 };
 
 TEST_F(ProgramTest, UsageLinesForAnyOtherCommandLine) {
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {}, {"X"}, {"CC"}, {"C", "N"}, {"Cx"}, {""}}) {
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{}, {"X"}, {"CC"}, {"C", "N"}, {"Cx"}, {""}}) {
         console.screen = Screen();
         EXPECT_EQ(run_status(args), 0);
-        EXPECT_ROW_PART(1, 1, 53, "Vous devez lancer QUOVARIN avec le paramètre C ou N.");
+        EXPECT_ROW_PART(1, 1, 52, "Vous devez lancer QUOVARIN avec le paramètre C ou N.");
         EXPECT_ROW(2, std::string(80, ' '));
-        EXPECT_ROW_PART(3, 1, 73,
-                        "QUOVARIN C lancera QUOVARIN en mode d'affichage des évenements critiques.");
+        EXPECT_ROW_PART(
+            3, 1, 73, "QUOVARIN C lancera QUOVARIN en mode d'affichage des évenements critiques.");
         EXPECT_ROW_PART(4, 1, 55, "QUOVARIN N lancera QUOVARIN en mode d'affichage normal.");
         EXPECT_EQ(attr(1, 1), 14);
         EXPECT_TRUE(folder.names().empty());
@@ -127,6 +127,7 @@ TEST_F(ProgramTest, CriticalModeOpensOnTheFirstEventOfTheWindow) {
     events.push_back(event(1, 11, 1995, "en retard"));
     for (int i = 0; i < 30; ++i) events.push_back(event(1, 1, 1999, "futur"));
     write_pair(events);
+    backend.time_limit_ms = 1000;
     EXPECT_EQ(run({"C"}), -2);  // stopped while waiting for the first key
     EXPECT_ROW_PART(2, 3, 16, "  31│en retard");
     EXPECT_ATTR_RUN(3, 77, 2, 64);

@@ -10,7 +10,8 @@
 namespace qv::test {
 
 TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quovarin-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "quovarin-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
     path_ = pattern;
 }
@@ -33,7 +34,8 @@ std::vector<std::uint8_t> TempFolder::read(const std::string& name) const {
 
 void TempFolder::write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
     std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<std::string> TempFolder::names() const {

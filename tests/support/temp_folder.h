@@ -8,7 +8,7 @@
 namespace qv::test {
 
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -22,7 +22,7 @@ public:
     // Names of the files in the folder, sorted.
     std::vector<std::string> names() const;
 
-private:
+  private:
     std::string path_;
 };
 
