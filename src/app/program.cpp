@@ -1,10 +1,43 @@
 #include "app/program.h"
 
+#include <memory>
+#include <new>
+
 #include "app/command_line.h"
+#include "app/command_loop.h"
+#include "app/damaged_file.h"
+#include "app/load_refresh.h"
+#include "console/cp437.h"
+#include "screens/store_screens.h"
+#include "store/files.h"
+#include "store/instance_lock.h"
 
 namespace qv {
+namespace {
 
-int run_program(Console& console, const std::vector<std::string>& args) {
+void line(Screen& s, std::string_view utf8) {
+    s.write_text(to_cp437(utf8));
+    s.new_line();
+}
+
+std::unique_ptr<State> allocate_state(Console& c) {
+    try {
+        return std::make_unique<State>();
+    } catch (const std::bad_alloc&) {
+        runtime_error_stop(c, {203, "allocation de la table"});
+    }
+}
+
+// A half-typed new event must not reach the files when the program is ended
+// from outside in the middle of a dialogue.
+void drop_unfinished_entry(State& st) {
+    const int next = st.table.event_count + 1;
+    if (next <= MAX_EVENTS) empty_record(st.table[next], next);
+}
+
+}  // namespace
+
+int run_program(Console& console, const std::vector<std::string>& args, const std::string& folder) {
     Screen& s = console.screen;
     s.text_attr = 14;
     s.set_window(1, 1, kScreenWidth, kScreenHeight);
@@ -14,6 +47,42 @@ int run_program(Console& console, const std::vector<std::string>& args) {
         write_usage(console);
         return 0;
     }
+    line(s, "Initialisation Quovarines ...");
+    std::unique_ptr<State> st = allocate_state(console);
+    st->critical_mode = *mode;
+    st->folder = folder;
+
+    // Two instances in one folder would overwrite each other's saves.
+    auto lock = InstanceLock::acquire(st->folder);
+    if (!lock) {
+        line(s, "Quovarines est déjà lancé dans ce dossier : fermez-le d'abord.");
+        return 1;
+    }
+
+    const LoadResult loaded = read_files(st->folder, st->table, st->settings);
+    switch (loaded.status) {
+        case LoadStatus::open_failed:
+            damaged_file_dialogue(console, *st);
+        case LoadStatus::bad_count:
+            line(s, "Fichier d'index endommagé : " + std::to_string(loaded.bad_count) +
+                        " événements annoncés (0 à 1000 possibles).");
+            line(s, "Les fichiers n'ont pas été modifiés.");
+            return 1;
+        case LoadStatus::io_error:
+            runtime_error_stop(console, loaded.failure);
+        case LoadStatus::loaded:
+            break;
+    }
+
+    const CommandTable commands = make_command_table();
+    try {
+        refresh_after_load(console, *st);
+        command_loop(console, *st, commands);
+    } catch (const StopRequested&) {
+        // The terminal went away or we were asked to end: leave as on Esc.
+        drop_unfinished_entry(*st);
+    }
+    quit_sequence(console, *st);
     return 0;
 }
 

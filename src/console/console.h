@@ -23,15 +23,19 @@ struct StopRequested {};
 // Scan codes of the extended keys.
 namespace scan {
 inline constexpr std::uint8_t f1 = 59, f2 = 60, f3 = 61, f4 = 62, f5 = 63, f6 = 64, f7 = 65,
-                              f8 = 66, f9 = 67, f10 = 68, home = 71, up = 72, pgup = 73,
-                              left = 75, right = 77, end = 79, down = 80, pgdn = 81, ins = 82,
-                              del = 83;
+                              f8 = 66, f9 = 67, f10 = 68, home = 71, up = 72, pgup = 73, left = 75,
+                              right = 77, end = 79, down = 80, pgdn = 81, ins = 82, del = 83;
 }
 
 inline constexpr std::uint8_t kEnter = 13, kEsc = 27, kBackspace = 8, kCtrlC = 3;
 
+// Upper case of the letters a..z only, whatever the locale.
+inline std::uint8_t upper_case(std::uint8_t ch) {
+    return (ch >= 'a' && ch <= 'z') ? static_cast<std::uint8_t>(ch - 'a' + 'A') : ch;
+}
+
 class Console {
-public:
+  public:
     explicit Console(Backend& backend);
 
     Screen screen;
@@ -63,7 +67,7 @@ public:
     // Shows the screen model on the backend (done before every wait).
     void present();
 
-private:
+  private:
     void check_stop();
 
     Backend& backend_;

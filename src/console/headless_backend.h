@@ -16,7 +16,7 @@ namespace qv {
 struct ScriptExhausted {};
 
 class HeadlessBackend : public Backend {
-public:
+  public:
     explicit HeadlessBackend(DateTime start = {1995, 11, 4, 6, 10, 0, 0, 0});
 
     // Keys, each available once the fake clock reaches `at_ms` (0: at once).
@@ -46,9 +46,9 @@ public:
     bool stop_requested() override { return stop_; }
 
     // Waits past this much fake time with no key end the test.
-    std::int64_t time_limit_ms = 48LL * 3600 * 1000;
+    std::int64_t time_limit_ms = 3LL * 3600 * 1000;
 
-private:
+  private:
     struct TimedKey {
         KeyEvent key;
         std::int64_t at_ms;

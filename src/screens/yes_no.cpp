@@ -1,12 +1,10 @@
 #include "screens/yes_no.h"
 
-#include <cctype>
-
 namespace qv {
 
 char ask_yes_no(Console& c) {
     for (;;) {
-        const int key = std::toupper(c.read_key());
+        const std::uint8_t key = upper_case(c.read_key());
         if (key == 0) {
             c.read_key();  // the scan code of an extended key answers nothing
             continue;

@@ -1,0 +1,76 @@
+#include "app/command_loop.h"
+
+#include "console/draw.h"
+#include "screens/critical_position.h"
+#include "screens/event_list.h"
+#include "screens/key_wait.h"
+#include "screens/menu_lines.h"
+#include "screens/store_screens.h"
+#include "screens/yes_no.h"
+
+namespace qv {
+namespace {
+
+constexpr std::uint8_t kNoScan = '*';
+
+bool is_paging_key(std::uint8_t s) {
+    return s == scan::home || s == scan::pgup || s == scan::end || s == scan::pgdn;
+}
+
+bool quit_confirmed(Console& c, State& st) {
+    clear_status_lines(c);
+    write_at(c, 2, 24, 78, " Quitter QUOVARIN O/N ? ");
+    if (ask_yes_no(c) == 'O') return true;
+    draw_main_menu_lines(c, st);
+    return false;
+}
+
+void add_file_commands(CommandTable& table) {
+    table.add_scan(scan::f8, [](Console& c, State& st) { save_files(c, st); });
+    table.add_scan(scan::f10, [](Console& c, State& st) {
+        renew_files(c, st);
+        st.page_top = st.table.event_count;
+        draw_event_list(c, st, scan::f10);
+    });
+}
+
+}  // namespace
+
+CommandTable make_command_table() {
+    CommandTable table;
+    add_file_commands(table);
+    add_critical_commands(table);
+    return table;
+}
+
+void command_loop(Console& c, State& st, const CommandTable& table) {
+    for (;;) {
+        st.idle_since = c.clock_ticks();
+        wait_key(c, st, kMainScreen);
+        std::uint8_t key = upper_case(c.read_key());
+        std::uint8_t scan_code = kNoScan;
+        if (key == 0) scan_code = c.read_key();
+        if (is_paging_key(scan_code)) draw_event_list(c, st, scan_code);
+        if (scan_code == scan::f7) {
+            if (quit_confirmed(c, st)) return;
+            key = 'N';  // the answer: neither Esc nor a character command follows
+        }
+        if (const Command* command = table.for_scan(scan_code)) (*command)(c, st);
+        if (key == kEsc) return;
+        if (const Command* command = table.for_char(key)) (*command)(c, st);
+    }
+}
+
+void quit_sequence(Console& c, State& st) {
+    if (st.modified) {
+        sort_and_index(c, st);
+        save_files(c, st);
+    }
+    Screen& s = c.screen;
+    s.set_window(1, 1, kScreenWidth, kScreenHeight);
+    s.text_attr = 14;
+    s.clear_window();
+    cursor_on(c);
+}
+
+}  // namespace qv
