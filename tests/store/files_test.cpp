@@ -5,16 +5,15 @@
 
 #include <cstring>
 
+#include "store/child_process.h"
 #include "store/record_printer.h"
-#include "store/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace qv {
 namespace {
 
-using test::Bytes;
-using test::read_bytes;
+using Bytes = std::vector<std::uint8_t>;
 using test::TempFolder;
-using test::write_bytes;
 
 const Bytes kRenewedIndex = {0x00, 0x00, 0x0F, 0x00, 0x07, 0x00, 0x2C, 0x01};
 
@@ -59,7 +58,7 @@ struct Pair {
 };
 
 Pair read_pair(const TempFolder& f) {
-    return {read_bytes(f.file(kDataFileName)), read_bytes(f.file(kIndexFileName))};
+    return {f.read(kDataFileName), f.read(kIndexFileName)};
 }
 
 TEST(Files, EmptyTableWritesThousandEmptyRecords) {
@@ -69,8 +68,8 @@ TEST(Files, EmptyTableWritesThousandEmptyRecords) {
     renew_table(table, settings);
     ASSERT_EQ(write_files(f.path(), table, settings).status, SaveStatus::saved);
 
-    EXPECT_EQ(read_bytes(f.file(kIndexFileName)), kRenewedIndex);
-    const Bytes data = read_bytes(f.file(kDataFileName));
+    EXPECT_EQ(f.read(kIndexFileName), kRenewedIndex);
+    const Bytes data = f.read(kDataFileName);
     ASSERT_EQ(data.size(), 279000u);
     const Bytes empty_dn = {0x9B, 0x00, 0x00, 0x20, 0xBC, 0x3E};
     for (int k = 0; k < MAX_EVENTS; ++k) {
@@ -85,8 +84,8 @@ TEST(Files, EmptyTableWritesThousandEmptyRecords) {
 
 TEST(Files, IndexWithNoEventsReadsNothingEvenFromAnEmptyDataFile) {
     TempFolder f;
-    write_bytes(f.file(kIndexFileName), kRenewedIndex);
-    write_bytes(f.file(kDataFileName), {});
+    f.write(kIndexFileName, kRenewedIndex);
+    f.write(kDataFileName, {});
     EventTable table;
     table.event_count = 9;
     Settings settings{1, 2, 3};
@@ -98,12 +97,11 @@ TEST(Files, IndexWithNoEventsReadsNothingEvenFromAnEmptyDataFile) {
 
 TEST(Files, HandMadePairLoadsOnlyCountedRecordsExactlyAsStored) {
     TempFolder f;
-    write_bytes(f.file(kIndexFileName), {0x02, 0x00, 0x03, 0x00, 0x04, 0x00, 0x58, 0x02});
-    write_bytes(
-        f.file(kDataFileName),
-        concat({hand_record(7, 4, 11, "F\x88te", "Sa", {0x91, 0x00, 0x00, 0x80, 0xED, 0x52}),
-                hand_record(0, 1, 4, "Poisson", "Sa", {0x91, 0x00, 0x00, 0x00, 0x81, 0x52}),
-                hand_record(3, 9, 9, "Pas lu", "Di", {0x81, 0, 0, 0, 0, 0})}));
+    f.write(kIndexFileName, {0x02, 0x00, 0x03, 0x00, 0x04, 0x00, 0x58, 0x02});
+    f.write(kDataFileName,
+            concat({hand_record(7, 4, 11, "F\x88te", "Sa", {0x91, 0x00, 0x00, 0x80, 0xED, 0x52}),
+                    hand_record(0, 1, 4, "Poisson", "Sa", {0x91, 0x00, 0x00, 0x00, 0x81, 0x52}),
+                    hand_record(3, 9, 9, "Pas lu", "Di", {0x81, 0, 0, 0, 0, 0})}));
     EventTable table;
     Settings settings;
     ASSERT_EQ(read_files(f.path(), table, settings).status, LoadStatus::loaded);
@@ -115,7 +113,7 @@ TEST(Files, HandMadePairLoadsOnlyCountedRecordsExactlyAsStored) {
 
     // The next save writes the whole table again.
     ASSERT_EQ(write_files(f.path(), table, settings).status, SaveStatus::saved);
-    EXPECT_EQ(read_bytes(f.file(kDataFileName)).size(), 279000u);
+    EXPECT_EQ(f.read(kDataFileName).size(), 279000u);
 }
 
 TEST(Files, SaveLoadSaveIsByteIdentical) {
@@ -154,8 +152,8 @@ TEST(Files, ShortFilesAreRunTimeErrorsWithCode100) {
     };
     for (const auto& c : cases) {
         TempFolder f;
-        write_bytes(f.file(kIndexFileName), c.index);
-        write_bytes(f.file(kDataFileName), Bytes(c.data_size, 0));
+        f.write(kIndexFileName, c.index);
+        f.write(kDataFileName, Bytes(c.data_size, 0));
         const Pair before = read_pair(f);
         EventTable table;
         Settings settings;
@@ -171,9 +169,9 @@ TEST(Files, CountOutsideTheTableIsRefusedWithFilesUntouched) {
     for (const auto& [lo, hi, count] : {std::tuple{0xFF, 0xFF, -1}, std::tuple{0xE9, 0x03, 1001},
                                         std::tuple{0x00, 0x80, -32768}}) {
         TempFolder f;
-        write_bytes(f.file(kIndexFileName), {static_cast<std::uint8_t>(lo),
-                                             static_cast<std::uint8_t>(hi), 1, 0, 2, 0, 3, 0});
-        write_bytes(f.file(kDataFileName), Bytes(279000, 0x11));
+        f.write(kIndexFileName,
+                {static_cast<std::uint8_t>(lo), static_cast<std::uint8_t>(hi), 1, 0, 2, 0, 3, 0});
+        f.write(kDataFileName, Bytes(279000, 0x11));
         const Pair before = read_pair(f);
         EventTable table;
         Settings settings;
@@ -195,8 +193,8 @@ TEST(Files, FilesThatCannotBeOpenedReadWrite) {
                  {"no data file", false, true}};
     for (const auto& c : cases) {
         TempFolder f;
-        if (c.data) write_bytes(f.file(kDataFileName), Bytes(279000, 0));
-        if (c.index) write_bytes(f.file(kIndexFileName), kRenewedIndex);
+        if (c.data) f.write(kDataFileName, Bytes(279000, 0));
+        if (c.index) f.write(kIndexFileName, kRenewedIndex);
         EventTable table;
         Settings settings;
         EXPECT_EQ(read_files(f.path(), table, settings).status, LoadStatus::open_failed) << c.what;
@@ -204,16 +202,17 @@ TEST(Files, FilesThatCannotBeOpenedReadWrite) {
 
     TempFolder f;
     ::mkdir(f.file(kDataFileName).c_str(), 0777);
-    write_bytes(f.file(kIndexFileName), kRenewedIndex);
+    f.write(kIndexFileName, kRenewedIndex);
     EventTable table;
     Settings settings;
     EXPECT_EQ(read_files(f.path(), table, settings).status, LoadStatus::open_failed);
 
     // A read-only file cannot be opened for reading and writing.
     TempFolder g;
-    write_bytes(g.file(kDataFileName), Bytes(279000, 0));
-    write_bytes(g.file(kIndexFileName), kRenewedIndex);
+    g.write(kDataFileName, Bytes(279000, 0));
+    g.write(kIndexFileName, kRenewedIndex);
     ::chmod(g.file(kIndexFileName).c_str(), 0444);
+    ::chmod(g.path().c_str(), 0777);
     const int status = test::run_in_child(
         [&] {
             EventTable t;

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "store/temp_folder.h"
+#include "store/child_process.h"
+#include "support/temp_folder.h"
 
 namespace qv {
 namespace {

@@ -9,15 +9,15 @@
 #include <csignal>
 #include <random>
 
+#include "store/child_process.h"
 #include "store/files.h"
 #include "store/record_printer.h"
-#include "store/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace qv {
 namespace {
 
-using test::Bytes;
-using test::read_bytes;
+using Bytes = std::vector<std::uint8_t>;
 using test::TempFolder;
 
 struct Saved {
@@ -40,7 +40,7 @@ struct Pair {
 };
 
 Pair read_pair(const TempFolder& f) {
-    return {read_bytes(f.file(kDataFileName)), read_bytes(f.file(kIndexFileName))};
+    return {f.read(kDataFileName), f.read(kIndexFileName)};
 }
 
 const std::vector<std::string> kJustThePair = {kDataFileName, kIndexFileName};
@@ -55,6 +55,7 @@ bool same(const Saved& a, const EventTable& table, const Settings& settings) {
 class SaveFaults : public ::testing::Test {
   protected:
     void SetUp() override {
+        ::chmod(folder.path().c_str(), 0777);  // reachable by the unprivileged child
         ASSERT_EQ(write_files(folder.path(), old_pair.table, old_pair.settings).status,
                   SaveStatus::saved);
         before = read_pair(folder);
@@ -124,8 +125,8 @@ TEST_F(SaveFaults, SaveInterruptedBetweenItsRenamesIsFinishedAtTheNextStart) {
     ASSERT_EQ(write_files(scratch.path(), new_pair.table, new_pair.settings).status,
               SaveStatus::saved);
     const Pair fresh = read_pair(scratch);
-    test::write_bytes(folder.file(kDataFileName), fresh.data);
-    test::write_bytes(folder.file(".quovarin.idx.new"), fresh.index);
+    folder.write(kDataFileName, fresh.data);
+    folder.write(".quovarin.idx.new", fresh.index);
 
     EventTable table;
     Settings settings;
@@ -136,8 +137,8 @@ TEST_F(SaveFaults, SaveInterruptedBetweenItsRenamesIsFinishedAtTheNextStart) {
 }
 
 TEST_F(SaveFaults, TemporariesOfASaveKilledBeforeItsRenamesAreDropped) {
-    test::write_bytes(folder.file(".quovarin.don.new"), Bytes(5000, 0x42));
-    test::write_bytes(folder.file(".quovarin.idx.new"), Bytes(8, 0x42));
+    folder.write(".quovarin.don.new", Bytes(5000, 0x42));
+    folder.write(".quovarin.idx.new", Bytes(8, 0x42));
     EventTable table;
     Settings settings;
     ASSERT_EQ(read_files(folder.path(), table, settings).status, LoadStatus::loaded);
