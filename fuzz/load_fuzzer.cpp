@@ -10,26 +10,12 @@
 #include <filesystem>
 #include <string>
 
+#include "fuzz_folder.h"
 #include "store/files.h"
 
 namespace {
 
-// A fresh folder for the two files, removed when the fuzzer ends.
-struct Folder {
-    Folder() {
-        // tmpfs where there is one: the saves flush to disk every run.
-        const char* base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-        path = std::string(base) + "/qv-fuzz-XXXXXX";
-        if (!::mkdtemp(path.data())) std::abort();
-    }
-    ~Folder() { std::filesystem::remove_all(path); }
-    std::string path;
-};
-
-const std::string& folder() {
-    static const Folder f;
-    return f.path;
-}
+using qv::fuzz::folder;
 
 void write_file(const char* name, const std::uint8_t* data, std::size_t size) {
     std::FILE* f = std::fopen((folder() + "/" + name).c_str(), "wb");
