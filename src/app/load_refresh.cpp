@@ -2,7 +2,7 @@
 
 #include "console/draw.h"
 #include "dates/day_number.h"
-#include "dates/feasts.h"
+#include "dates/year_refresh.h"
 #include "screens/critical_position.h"
 #include "screens/event_list.h"
 #include "screens/menu_lines.h"
@@ -17,13 +17,6 @@ void read_today(Console& c, State& st) {
     st.today.day_number = compute_day_number(st.today.day, st.today.month, st.today.year);
 }
 
-void refresh_record(EventRecord& rec, int year) {
-    if (!rec.text.empty() && rec.text[0] == '*') renew_permanent(rec, year);
-    if (rec.text == easter_text()) set_easter(rec, year);
-    if (rec.text == ascension_text()) set_ascension(rec, year);
-    if (rec.text == pentecost_text()) set_pentecost(rec, year);
-}
-
 }  // namespace
 
 void refresh_after_load(Console& c, State& st) {
@@ -33,7 +26,7 @@ void refresh_after_load(Console& c, State& st) {
     // Positioning uses the order as loaded, before the sort.
     for (int i = 1; i <= st.table.event_count; ++i) {
         EventRecord& rec = st.table[i];
-        refresh_record(rec, st.today.year);
+        refresh_for_year(rec, st.today.year);
         if (!found && st.critical_mode) {
             const std::int32_t e = compute_day_number(rec.day, rec.month, rec.year);
             if (in_critical_window(e, st.today.day_number, st.settings)) {

@@ -37,7 +37,7 @@ void drop_unfinished_entry(State& st) {
 
 }  // namespace
 
-int run_program(Console& console, const std::vector<std::string>& args) {
+int run_program(Console& console, const std::vector<std::string>& args, const std::string& folder) {
     Screen& s = console.screen;
     s.text_attr = 14;
     s.set_window(1, 1, kScreenWidth, kScreenHeight);
@@ -50,6 +50,7 @@ int run_program(Console& console, const std::vector<std::string>& args) {
     line(s, "Initialisation Quovarines ...");
     std::unique_ptr<State> st = allocate_state(console);
     st->critical_mode = *mode;
+    st->folder = folder;
 
     // Two instances in one folder would overwrite each other's saves.
     auto lock = InstanceLock::acquire(st->folder);

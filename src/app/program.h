@@ -8,8 +8,9 @@
 
 namespace qv {
 
-// Runs the diary on the files of the current folder; returns the exit status
-// (or ends through ProgramExit).
-int run_program(Console& console, const std::vector<std::string>& args);
+// Runs the diary on the files of `folder`; returns the exit status (or ends
+// through ProgramExit).
+int run_program(Console& console, const std::vector<std::string>& args,
+                const std::string& folder = ".");
 
 }  // namespace qv

@@ -13,7 +13,7 @@ std::int64_t floor_div(std::int64_t a, std::int64_t b) {
 }
 
 constexpr std::array<const char*, 7> kNames = {"Dimanche", "Lundi   ", "Mardi   ", "Mercredi",
-                                                "Jeudi   ", "Vendredi", "Samedi  "};
+                                               "Jeudi   ", "Vendredi", "Samedi  "};
 constexpr std::array<const char*, 7> kAbbrevs = {"Di", "Lu", "Ma", "Me", "Je", "Ve", "Sa"};
 
 }  // namespace
@@ -25,10 +25,16 @@ std::int32_t compute_day_number(int day, int month, int year) {
     return static_cast<std::int32_t>(floor_div(1461 * y, 4) + floor_div(153 * m, 5) + day - 621049);
 }
 
-int weekday_index(std::int32_t n) { return static_cast<int>(((n % 7) + 7) % 7); }
+int weekday_index(std::int32_t n) {
+    return static_cast<int>(((n % 7) + 7) % 7);
+}
 
-std::string weekday_name(std::int32_t n) { return kNames[weekday_index(n)]; }
+std::string weekday_name(std::int32_t n) {
+    return kNames[weekday_index(n)];
+}
 
-std::string weekday_abbrev(std::int32_t n) { return kAbbrevs[weekday_index(n)]; }
+std::string weekday_abbrev(std::int32_t n) {
+    return kAbbrevs[weekday_index(n)];
+}
 
 }  // namespace qv

@@ -1,15 +1,12 @@
 #include "screens/critical_position.h"
 
 #include "dates/day_number.h"
+#include "dates/year_refresh.h"
 #include "screens/event_list.h"
 #include "screens/menu_lines.h"
 #include "screens/store_screens.h"
 
 namespace qv {
-
-bool in_critical_window(std::int32_t d, std::int32_t today, const Settings& settings) {
-    return today - settings.days_overdue <= d && d <= today + settings.days_ahead;
-}
 
 void position_on_first_critical(State& st) {
     if (!st.critical_mode) return;

@@ -8,9 +8,6 @@
 
 namespace qv {
 
-// today - days_overdue <= d <= today + days_ahead, both bounds inclusive.
-bool in_critical_window(std::int32_t d, std::int32_t today, const Settings& settings);
-
 // In critical mode, page_top := the first event of the table inside the window
 // (against the stored day number of Today); unchanged when none is.
 void position_on_first_critical(State& st);

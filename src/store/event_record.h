@@ -36,7 +36,7 @@ EventRecord decode_record(std::span<const std::uint8_t, kRecordSize> in);
 
 // Slots 1..MAX_EVENTS, allocated once; events in use occupy 1..event_count.
 class EventTable {
-public:
+  public:
     EventTable();  // every slot i the empty record with slot number i
 
     EventRecord& operator[](int slot) { return records_[slot - 1]; }
@@ -44,7 +44,7 @@ public:
 
     std::int16_t event_count = 0;
 
-private:
+  private:
     std::vector<EventRecord> records_;
 };
 

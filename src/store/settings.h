@@ -6,9 +6,9 @@
 namespace qv {
 
 struct Settings {
-    std::int16_t days_ahead = 15;     // 0..99
-    std::int16_t days_overdue = 7;    // 0..99
-    std::int16_t saver_seconds = 300; // 0..1800, 0 = never
+    std::int16_t days_ahead = 15;      // 0..99
+    std::int16_t days_overdue = 7;     // 0..99
+    std::int16_t saver_seconds = 300;  // 0..1800, 0 = never
     bool operator==(const Settings&) const = default;
 };
 

@@ -35,12 +35,15 @@ std::string dump_attrs(const Screen& screen, int y) {
         if (attr(x, y) != a) {
             return ::testing::AssertionFailure()
                    << "cell (" << x << "," << y << ") has attribute " << int(attr(x, y))
-                   << ", expected " << int(a) << "\nrow " << y << ": " << dump_attrs(console.screen, y);
+                   << ", expected " << int(a) << "\nrow " << y << ": "
+                   << dump_attrs(console.screen, y);
         }
     }
     return ::testing::AssertionSuccess();
 }
 
-void ScreenTest::type(std::string_view utf8) { backend.type(to_cp437(utf8)); }
+void ScreenTest::type(std::string_view utf8) {
+    backend.type(to_cp437(utf8));
+}
 
 }  // namespace qv::test

@@ -19,7 +19,7 @@ std::string dump_screen(const Screen& screen);
 std::string dump_attrs(const Screen& screen, int y);
 
 class ScreenTest : public ::testing::Test {
-protected:
+  protected:
     ScreenTest() : console(backend) {}
 
     // Text of row y, columns from..to, as UTF-8.

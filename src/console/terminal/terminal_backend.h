@@ -10,7 +10,7 @@
 namespace qv {
 
 class TerminalBackend : public Backend {
-public:
+  public:
     TerminalBackend();
     ~TerminalBackend() override;
 
@@ -28,7 +28,7 @@ public:
     void no_sound() override;
     bool stop_requested() override;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -1,0 +1,224 @@
+#include "store/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+#include "store/posix_file.h"
+
+namespace qv {
+namespace {
+
+constexpr int kShortRead = 100;
+constexpr int kShortWrite = 101;
+constexpr std::size_t kIndexSize = 8;
+constexpr std::size_t kDataSize = std::size_t{MAX_EVENTS} * kRecordSize;
+
+// A save writes both files under these names, then renames the data file and
+// after it the index file. The data file always holds 1000 records, and the
+// index file is complete before the first rename, so an index temporary found
+// alone means the data file was already replaced: the save is finished by
+// renaming it. Found together, the temporaries are the remains of a save that
+// had not begun to rename, and are dropped.
+constexpr const char* kDataTempName = ".quovarin.don.new";
+constexpr const char* kIndexTempName = ".quovarin.idx.new";
+
+struct Paths {
+    explicit Paths(const std::string& folder)
+        : data(join_path(folder, kDataFileName)),
+          index(join_path(folder, kIndexFileName)),
+          data_temp(join_path(folder, kDataTempName)),
+          index_temp(join_path(folder, kIndexTempName)) {}
+    std::string data, index, data_temp, index_temp;
+};
+
+bool exists(const std::string& path, struct stat* st = nullptr) {
+    struct stat local;
+    return ::lstat(path.c_str(), st ? st : &local) == 0;
+}
+
+// 0, or the errno of the failed flush. File systems that cannot flush a folder
+// say EINVAL: nothing to do there.
+int sync_folder(const std::string& folder) {
+    FileDescriptor dir(
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.valid()) return errno;
+    if (::fsync(dir.get()) != 0 && errno != EINVAL) return errno;
+    return dir.close();
+}
+
+void finish_interrupted_save(const std::string& folder, const Paths& p) {
+    struct stat st;
+    const bool index_temp = exists(p.index_temp, &st);
+    const bool index_temp_whole = index_temp && S_ISREG(st.st_mode) && st.st_size == kIndexSize;
+    const bool data_temp = exists(p.data_temp);
+    if (index_temp_whole && !data_temp) {
+        if (::rename(p.index_temp.c_str(), p.index.c_str()) == 0) sync_folder(folder);
+        return;
+    }
+    if (index_temp) ::unlink(p.index_temp.c_str());
+    if (data_temp) ::unlink(p.data_temp.c_str());
+}
+
+void put_int16(std::uint8_t* p, std::int16_t v) {
+    const auto u = static_cast<std::uint16_t>(v);
+    p[0] = static_cast<std::uint8_t>(u & 0xFF);
+    p[1] = static_cast<std::uint8_t>(u >> 8);
+}
+
+std::int16_t get_int16(const std::uint8_t* p) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
+}
+
+std::string record_location(int record) {
+    return std::string(kDataFileName) + ", enregistrement " + std::to_string(record);
+}
+
+LoadResult read_failure(int code, std::string location) {
+    return {LoadStatus::io_error, {code, std::move(location)}, 0};
+}
+
+// A write refused for want of room is a write cut short; other errors keep their code.
+int write_failure_code(int err) {
+    return (err == ENOSPC || err == EFBIG || err == EDQUOT) ? kShortWrite : err;
+}
+
+SaveResult write_failure(int err, const char* location) {
+    return {SaveStatus::io_error, {write_failure_code(err), location}};
+}
+
+// An existing file that may not be written is not replaced behind the user's
+// back by the rename: it counts as a file that cannot be created.
+bool may_replace(const std::string& path) {
+    return ::access(path.c_str(), W_OK) == 0 || errno == ENOENT;
+}
+
+// The new file keeps the permissions of the one it replaces.
+int create_temp(const std::string& temp, const std::string& target) {
+    const int fd = ::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+    struct stat st;
+    if (fd >= 0 && ::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 0777);
+    return fd;
+}
+
+// Removes the temporaries a failed save made, the index one first (see above).
+class TempFiles {
+  public:
+    explicit TempFiles(const Paths& p) : p_(p) {}
+    ~TempFiles() {
+        if (index_) ::unlink(p_.index_temp.c_str());
+        if (data_) ::unlink(p_.data_temp.c_str());
+    }
+    void set_data(bool made) { data_ = made; }
+    void set_index(bool made) { index_ = made; }
+
+  private:
+    const Paths& p_;
+    bool data_ = false, index_ = false;
+};
+
+// Writes, flushes and closes; 0 or an errno.
+int write_out(FileDescriptor& fd, const std::uint8_t* bytes, std::size_t size) {
+    if (const int err = write_full(fd.get(), bytes, size)) return err;
+    if (::fsync(fd.get()) != 0) return errno;
+    return fd.close();
+}
+
+}  // namespace
+
+LoadResult read_files(const std::string& folder, EventTable& table, Settings& settings) {
+    const Paths p(folder);
+    finish_interrupted_save(folder, p);
+
+    // Both opens are attempted before either is tested.
+    FileDescriptor data(::open(p.data.c_str(), O_RDWR | O_CLOEXEC));
+    FileDescriptor index(::open(p.index.c_str(), O_RDWR | O_CLOEXEC));
+    if (!data.valid() || !index.valid()) return {LoadStatus::open_failed, {}, 0};
+
+    std::array<std::uint8_t, kIndexSize> raw{};
+    const long got = read_full(index.get(), raw.data(), raw.size());
+    if (got < 0) return read_failure(errno, kIndexFileName);
+    if (static_cast<std::size_t>(got) < raw.size()) return read_failure(kShortRead, kIndexFileName);
+    if (const int err = index.close()) return read_failure(err, kIndexFileName);
+
+    const std::int16_t count = get_int16(&raw[0]);
+    if (count < 0 || count > MAX_EVENTS) return {LoadStatus::bad_count, {}, count};
+
+    std::array<std::uint8_t, kRecordSize> record{};
+    for (int i = 1; i <= count; ++i) {
+        const long n = read_full(data.get(), record.data(), record.size());
+        if (n < 0) return read_failure(errno, record_location(i));
+        if (n < kRecordSize) return read_failure(kShortRead, record_location(i));
+        table[i] = decode_record(record);
+    }
+    if (const int err = data.close()) return read_failure(err, kDataFileName);
+
+    table.event_count = count;
+    settings.days_ahead = get_int16(&raw[2]);
+    settings.days_overdue = get_int16(&raw[4]);
+    settings.saver_seconds = get_int16(&raw[6]);
+    return {};
+}
+
+SaveResult write_files(const std::string& folder, const EventTable& table,
+                       const Settings& settings) {
+    const Paths p(folder);
+    finish_interrupted_save(folder, p);
+
+    // Both files are tried before the single test. The index temporary is made
+    // only beside a data temporary, which keeps the recovery above sound.
+    TempFiles temps(p);
+    const bool data_ok = may_replace(p.data);
+    const bool index_ok = may_replace(p.index);
+    FileDescriptor data(data_ok && index_ok ? create_temp(p.data_temp, p.data) : -1);
+    temps.set_data(data.valid());
+    FileDescriptor index(data.valid() ? create_temp(p.index_temp, p.index) : -1);
+    temps.set_index(index.valid());
+    if (!data.valid() || !index.valid()) return {SaveStatus::create_failed, {}};
+
+    std::array<std::uint8_t, kIndexSize> raw{};
+    put_int16(&raw[0], table.event_count);
+    put_int16(&raw[2], settings.days_ahead);
+    put_int16(&raw[4], settings.days_overdue);
+    put_int16(&raw[6], settings.saver_seconds);
+    if (const int err = write_out(index, raw.data(), raw.size()))
+        return write_failure(err, kIndexFileName);
+
+    std::vector<std::uint8_t> records(kDataSize);
+    for (int i = 1; i <= MAX_EVENTS; ++i) {
+        encode_record(table[i],
+                      std::span<std::uint8_t, kRecordSize>(
+                          records.data() + std::size_t(i - 1) * kRecordSize, kRecordSize));
+    }
+    if (const int err = write_out(data, records.data(), records.size()))
+        return write_failure(err, kDataFileName);
+
+    if (::rename(p.data_temp.c_str(), p.data.c_str()) != 0)
+        return write_failure(errno, kDataFileName);
+    temps.set_data(false);
+    // From here the index temporary completes the pair: a failure leaves it for
+    // the next start to rename.
+    temps.set_index(false);
+    const int data_sync = sync_folder(folder);
+    if (::rename(p.index_temp.c_str(), p.index.c_str()) != 0)
+        return write_failure(errno, kIndexFileName);
+    const int index_sync = sync_folder(folder);
+    if (data_sync) return write_failure(data_sync, kDataFileName);
+    if (index_sync) return write_failure(index_sync, kIndexFileName);
+    return {};
+}
+
+void renew_table(EventTable& table, Settings& settings) {
+    for (int i = 1; i <= MAX_EVENTS; ++i) empty_record(table[i], i);
+    table.event_count = 0;
+    settings.days_ahead = 15;
+    settings.days_overdue = 7;
+    settings.saver_seconds = 300;
+}
+
+}  // namespace qv

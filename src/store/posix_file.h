@@ -1,0 +1,37 @@
+// Thin wrappers over descriptors: closing on scope exit, and reads and writes
+// that carry on after interrupted or partial transfers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace qv {
+
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor();
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    int release();
+    // Closes now; 0, or the errno of the failed close.
+    int close();
+
+  private:
+    int fd_;
+};
+
+// Reads until `size` bytes are in or the file ends; the bytes read, or -1 with errno set.
+long read_full(int fd, std::uint8_t* data, std::size_t size);
+// Writes all `size` bytes; 0, or the errno of the write that failed.
+int write_full(int fd, const std::uint8_t* data, std::size_t size);
+
+std::string join_path(const std::string& folder, const char* name);
+
+}  // namespace qv

@@ -1,0 +1,208 @@
+#include "app/program.h"
+
+#include "console/cp437.h"
+#include "dates/day_number.h"
+#include "store/files.h"
+#include "store/instance_lock.h"
+#include "support/screen_test.h"
+#include "support/temp_folder.h"
+
+namespace qv {
+namespace {
+
+class ProgramTest : public test::ScreenTest {
+  protected:
+    int run(std::vector<std::string> args = {"N"}) {
+        return run_to_end([&] { status = run_program(console, args, folder.path()); });
+    }
+    int run_status(std::vector<std::string> args = {"N"}) {
+        const int thrown = run(std::move(args));
+        return thrown == -1 ? status : thrown;
+    }
+    static EventRecord event(int day, int month, int year, std::string_view text) {
+        EventRecord rec;
+        rec.day = static_cast<std::int16_t>(day);
+        rec.month = static_cast<std::int16_t>(month);
+        rec.year = static_cast<std::int16_t>(year);
+        rec.text = to_cp437(text);
+        rec.day_number = compute_day_number(day, month, year);
+        rec.weekday = weekday_abbrev(static_cast<std::int32_t>(rec.day_number));
+        return rec;
+    }
+    // Writes the pair with the given events in this order.
+    void write_pair(const std::vector<EventRecord>& events, Settings settings = {}) {
+        EventTable table;
+        for (const EventRecord& e : events) {
+            const int n = ++table.event_count;
+            table[n] = e;
+            table[n].slot = static_cast<std::int16_t>(n);
+        }
+        ASSERT_EQ(write_files(folder.path(), table, settings).status, SaveStatus::saved);
+    }
+    EventTable load() {
+        EventTable table;
+        Settings settings;
+        EXPECT_EQ(read_files(folder.path(), table, settings).status, LoadStatus::loaded);
+        return table;
+    }
+
+    test::TempFolder folder;
+    int status = -1;
+};
+
+TEST_F(ProgramTest, UsageLinesForAnyOtherCommandLine) {
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{}, {"X"}, {"CC"}, {"C", "N"}, {"Cx"}, {""}}) {
+        console.screen = Screen();
+        EXPECT_EQ(run_status(args), 0);
+        EXPECT_ROW_PART(1, 1, 52, "Vous devez lancer QUOVARIN avec le paramètre C ou N.");
+        EXPECT_ROW(2, std::string(80, ' '));
+        EXPECT_ROW_PART(
+            3, 1, 73, "QUOVARIN C lancera QUOVARIN en mode d'affichage des évenements critiques.");
+        EXPECT_ROW_PART(4, 1, 55, "QUOVARIN N lancera QUOVARIN en mode d'affichage normal.");
+        EXPECT_EQ(attr(1, 1), 14);
+        EXPECT_TRUE(folder.names().empty());
+    }
+}
+
+TEST_F(ProgramTest, FirstRunCreatesAnEmptyPair) {
+    key('x');
+    ext(scan::end);  // an extended key answers nothing
+    key('o');
+    key('O');
+    EXPECT_EQ(run_status({"c"}), 0);
+    EXPECT_ROW_PART(1, 1, 57, "Fichier reconstitué avec succès. Relancez le programme...");
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{kDataFileName, kIndexFileName}));
+    EXPECT_EQ(folder.read(kIndexFileName),
+              (std::vector<std::uint8_t>{0x00, 0x00, 0x0F, 0x00, 0x07, 0x00, 0x2C, 0x01}));
+    EXPECT_EQ(folder.read(kDataFileName).size(), 279000u);
+}
+
+TEST_F(ProgramTest, FirstRunRefusedAtTheRenewalQuestion) {
+    key('O');
+    key('n');
+    EXPECT_EQ(run_status({"C"}), 0);
+    EXPECT_ROW(1, std::string(80, ' '));
+    EXPECT_TRUE(folder.names().empty());
+}
+
+TEST_F(ProgramTest, FirstRunRefused) {
+    key('N');
+    EXPECT_EQ(run_status({"n"}), 0);
+    EXPECT_ROW_PART(1, 1, 62, "Problème de disque. Le fichier de données a pu être endommagé.");
+    EXPECT_ROW_PART(2, 1, 27, "En créer un nouveau  O/N ? ");
+    EXPECT_ROW_PART(4, 1, 23, "  Programme avorté ... ");
+    EXPECT_TRUE(folder.names().empty());
+}
+
+TEST_F(ProgramTest, EscRightAfterStartWritesNothing) {
+    write_pair({event(20, 11, 1995, "B"), event(1, 1, 1995, "A")});
+    const auto data = folder.read(kDataFileName);
+    key(kEsc);
+    EXPECT_EQ(run_status(), 0);
+    EXPECT_EQ(folder.read(kDataFileName), data) << "loaded unsorted, left unsorted";
+    EXPECT_EQ(console.screen.text_attr, 14);
+    EXPECT_TRUE(console.screen.cursor_visible());
+    EXPECT_ROW(12, std::string(80, ' '));
+}
+
+TEST_F(ProgramTest, StartRefreshesPermanentEventsAndFeastsThenSorts) {
+    write_pair({event(25, 12, 1990, "* Noël"), event(1, 1, 1990, "* Jour de Pâques"),
+                event(3, 3, 1995, "Ordinaire")});
+    ext(scan::f8);  // saves the table as the start left it
+    key(kEsc);
+    EXPECT_EQ(run_status(), 0);
+    const EventTable t = load();
+    EXPECT_EQ(t[1].text, "Ordinaire");
+    EXPECT_EQ(t[2].text, "* Jour de Pâques"_cp);
+    EXPECT_EQ((std::vector<int>{t[2].day, t[2].month, t[2].year}), (std::vector<int>{16, 4, 1995}));
+    EXPECT_EQ(t[3].year, 1995);
+    EXPECT_EQ(t[3].day_number, compute_day_number(25, 12, 1995));
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(t[i].slot, i);
+}
+
+TEST_F(ProgramTest, CriticalModeOpensOnTheFirstEventOfTheWindow) {
+    std::vector<EventRecord> events;
+    for (int i = 0; i < 30; ++i) events.push_back(event(1, 1, 1990, "ancien"));
+    events.push_back(event(1, 11, 1995, "en retard"));
+    for (int i = 0; i < 30; ++i) events.push_back(event(1, 1, 1999, "futur"));
+    write_pair(events);
+    backend.time_limit_ms = 1000;
+    EXPECT_EQ(run({"C"}), -2);  // stopped while waiting for the first key
+    EXPECT_ROW_PART(2, 3, 16, "  31│en retard");
+    EXPECT_ATTR_RUN(3, 77, 2, 64);
+    EXPECT_ROW_PART(25, 2, 19, "F5=Afficha. normal");
+}
+
+TEST_F(ProgramTest, F7AsksAndQuitsOnlyOnO) {
+    write_pair({event(1, 1, 1995, "A")});
+    ext(scan::f7);
+    key('x');
+    key('n');
+    ext(scan::f7);
+    ext(scan::pgdn);
+    key('o');
+    EXPECT_EQ(run_status(), 0);
+    EXPECT_EQ(backend.keys_left(), 0u);
+}
+
+TEST_F(ProgramTest, F10RenewsOnlyOnO) {
+    write_pair({event(1, 1, 1995, "A")}, {20, 3, 0});
+    const auto data = folder.read(kDataFileName);
+    ext(scan::f10);
+    key('N');
+    key(kEsc);
+    EXPECT_EQ(run_status(), 0);
+    EXPECT_EQ(folder.read(kDataFileName), data);
+
+    ext(scan::f10);
+    key('O');
+    key(kEsc);
+    EXPECT_EQ(run_status(), 0);
+    EXPECT_EQ(folder.read(kIndexFileName),
+              (std::vector<std::uint8_t>{0x00, 0x00, 0x0F, 0x00, 0x07, 0x00, 0x2C, 0x01}));
+}
+
+TEST_F(ProgramTest, CtrlCEndsAt255WithoutSaving) {
+    write_pair({event(1, 1, 1995, "A")});
+    const auto data = folder.read(kDataFileName);
+    key(kCtrlC);
+    EXPECT_EQ(run_status(), 255);
+    EXPECT_EQ(folder.read(kDataFileName), data);
+}
+
+TEST_F(ProgramTest, StopFromOutsideLeavesAsOnEsc) {
+    write_pair({event(1, 1, 1995, "A")});
+    backend.request_stop();
+    EXPECT_EQ(run_status(), 0);
+    EXPECT_EQ(console.screen.text_attr, 14);
+    EXPECT_TRUE(console.screen.cursor_visible());
+}
+
+TEST_F(ProgramTest, SecondInstanceRefused) {
+    write_pair({});
+    auto lock = InstanceLock::acquire(folder.path());
+    ASSERT_TRUE(lock);
+    key(kEsc);
+    EXPECT_NE(run_status(), 0);
+    EXPECT_ROW_PART(2, 1, 45, "Quovarines est déjà lancé dans ce dossier : f");
+}
+
+TEST_F(ProgramTest, BadEventCountRefusedFilesUntouched) {
+    write_pair({});
+    folder.write(kIndexFileName, {0xE9, 0x03, 0x0F, 0x00, 0x07, 0x00, 0x2C, 0x01});  // 1001
+    const auto data = folder.read(kDataFileName);
+    EXPECT_NE(run_status(), 0);
+    EXPECT_NE(row(2).find("1001"), std::string::npos) << dump();
+    EXPECT_EQ(folder.read(kDataFileName), data);
+}
+
+TEST_F(ProgramTest, ShortIndexFileIsARuntimeErrorStop) {
+    write_pair({});
+    folder.write(kIndexFileName, {0x00, 0x00, 0x0F});
+    EXPECT_EQ(run_status(), 100);
+    EXPECT_EQ(row(2).find("Runtime error 100 at "), 0u) << dump();
+}
+
+}  // namespace
+}  // namespace qv
