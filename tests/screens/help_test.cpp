@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "app/command_loop.h"
 #include "console/cp437.h"
 #include "screens/event_list.h"
 #include "support/screen_test.h"
@@ -207,6 +208,13 @@ TEST_F(HelpTest, F4EntryRedrawsTheListOverTheBox) {
     EXPECT_NE(row(3, 7, 12), " Aide ");
     EXPECT_NE(attr(75, 10), 78);
     EXPECT_EQ(console.screen.window(), (Rect{2, 2, 78, 21}));
+}
+
+TEST_F(HelpTest, ListLoopOpensItWithF4) {
+    draw_event_list(console, state, kNoPagingKey);
+    ext(scan::f4);
+    EXPECT_EQ(run_to_end([&] { command_loop(console, state, make_command_table()); }), -2);
+    EXPECT_ROW_PART(3, 7, 19, " Aide page 1 ");
 }
 
 }  // namespace
