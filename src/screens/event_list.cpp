@@ -34,7 +34,10 @@ void draw_labels(Console& c, const State& st) {
     write_at(c, 22, 22, 31, " F4=Aide ");
     write_at(c, 34, 22, 30, to_cp437(kCredit));
     write_at(c, 54, 22, 30, " Ver 1.0 ");
-    write_at(c, 22, 1, 78, " " + right_aligned(st.table.event_count, 4) + " Enreg. ");
+    std::string count_label(" ");
+    count_label += right_aligned(st.table.event_count, 4);
+    count_label += " Enreg. ";
+    write_at(c, 22, 1, 78, count_label);
 }
 
 void page(State& st, std::uint8_t key) {
@@ -73,9 +76,8 @@ std::string format_event_row(const EventRecord& rec, std::string_view js) {
     row += right_aligned(rec.day, 2) + "/" + right_aligned(rec.month, 2) + "/" +
            right_aligned(rec.year, 4);
     row += kBar;
-    std::string j(js);
-    if (j.size() < 2) j.insert(0, 2 - j.size(), ' ');
-    row += j;
+    if (js.size() < 2) row.append(2 - js.size(), ' ');
+    row += js;
     // Out-of-range values from a damaged file must not spill onto the next row.
     row.resize(kRowWidth, ' ');
     return row;
