@@ -1,7 +1,6 @@
 #include "screens/calendar.h"
 
 #include <array>
-#include <cstdio>
 #include <string>
 
 #include "console/cp437.h"
@@ -24,12 +23,6 @@ const std::array<std::string, 12>& month_names() {
                                                       "Mai"_cp, "Jui"_cp, "Jui"_cp, "Aou"_cp,
                                                       "Sep"_cp, "Oct"_cp, "Nov"_cp, "Déc"_cp};
     return names;
-}
-
-std::string right_aligned(long n, int width) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%*ld", width, n);
-    return buf;
 }
 
 void clear_full_screen(Screen& s) {
@@ -65,7 +58,8 @@ int ask_start_year(Console& c) {
 
 void draw_month(Screen& s, int month, int year, int x, int y) {
     s.goto_xy(x, y - 2);
-    s.write_text(" " + month_names()[month - 1]);
+    s.write_char(' ');
+    s.write_text(month_names()[month - 1]);
     s.write_int(year, 5);
     s.goto_xy(x, y - 1);
     s.write_text(" Di Lu Ma Me Je Ve Sa");
@@ -82,9 +76,10 @@ void draw_half_year(Console& c, HalfYear h) {
     s.clear_window();
     open_shadowed_box(c, 1, 1, 79, 24, kPageAttr, kShadowAttr);
     const bool first_half = h.first_month == 1;
-    write_at(
-        c, 5, 1, kPageAttr,
-        " " + right_aligned(h.year, 4) + (first_half ? " 1er semestre "_cp : " 2ème semestre "_cp));
+    s.goto_xy(5, 1);
+    s.write_char(' ');
+    s.write_int(h.year, 4);
+    s.write_text(first_half ? " 1er semestre "_cp : " 2ème semestre "_cp);
     if (first_half) write_at(c, 60, 1, kPageAttr, " Version 1.0 ");
     write_at(c, 18, 24, kPageAttr, " P.préc. = avant ■ P.suiv. = après ■ Echap = fin "_cp);
     for (int i = 0; i < 6; ++i)
