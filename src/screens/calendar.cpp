@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::uint8_t kPageAttr = 30;
 constexpr std::uint8_t kShadowAttr = 64;
-constexpr std::uint8_t kLeftAttr = 14;
+constexpr std::uint8_t kYellowOnBlack = 14;
 
 // Three letters of each month's name.
 const std::array<std::string, 12>& month_names() {
@@ -26,7 +26,7 @@ const std::array<std::string, 12>& month_names() {
 }
 
 void clear_full_screen(Screen& s) {
-    s.text_attr = kLeftAttr;
+    s.text_attr = kYellowOnBlack;
     s.set_window(1, 1, kScreenWidth, kScreenHeight);
     s.clear_window();
 }
@@ -36,7 +36,7 @@ void clear_full_screen(Screen& s) {
 int ask_start_year(Console& c) {
     Screen& s = c.screen;
     for (;;) {
-        s.text_attr = kLeftAttr;
+        s.text_attr = kYellowOnBlack;
         s.clear_window();
         s.low_video();
         write_centred(c, 3, "* CALENDRIER *");

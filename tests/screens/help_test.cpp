@@ -97,7 +97,7 @@ TEST_F(HelpTest, PagesShowTheirTextsFromRow4ToRow18) {
     }
 }
 
-TEST_F(HelpTest, CreditLinesOfPage3FitAndLeaveRow18Alone) {
+TEST_F(HelpTest, CreditLinesOfPage3StayInsideTheBox) {
     open_after({scan::pgup});
     for (int y = 9; y <= 18; ++y) EXPECT_EQ(ch(73, y), ' ') << "row " << y;
     EXPECT_ROW_PART(19, 5, 5, "└");
