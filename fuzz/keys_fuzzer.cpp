@@ -133,10 +133,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         refresh_after_load(console, st);
         command_loop(console, st, commands);
         quit_sequence(console, st);
+        check_table(st);
     } catch (const ProgramExit&) {
+        check_table(st);
     } catch (const ScriptExhausted&) {
+        // The keys ran out, possibly in the middle of a dialogue: the table was
+        // checked at every wait for a command key.
     }
-    check_table(st);
     check_saved(st, backend.last_);
     return 0;
 }
