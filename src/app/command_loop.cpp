@@ -3,6 +3,7 @@
 #include "console/draw.h"
 #include "screens/calendar.h"
 #include "screens/critical_position.h"
+#include "screens/editing_commands.h"
 #include "screens/event_list.h"
 #include "screens/help.h"
 #include "screens/key_wait.h"
@@ -42,6 +43,7 @@ CommandTable make_command_table() {
     CommandTable table;
     add_file_commands(table);
     add_critical_commands(table);
+    add_editing_commands(table);
     add_help_command(table);
     add_calendar_command(table);
     return table;
