@@ -19,7 +19,7 @@ class NewEventTest : public test::ScreenTest {
             rec.day = 1;
             rec.month = 1;
             rec.year = 1995;
-            rec.text = "e";
+            rec.text.assign(1, 'e');
             rec.day_number = compute_day_number(1, 1, 1995);
             rec.weekday = weekday_abbrev(compute_day_number(1, 1, 1995));
         }
@@ -112,7 +112,8 @@ TEST_F(NewEventTest, MovableFeastsTakeThisYearsDateWithoutAskingOne) {
         state.today = {1995, 11, 4, 6, 0};
         fill(30);
         state.page_top = 3;
-        keys(std::string(tc.typed) + "\r");
+        keys(tc.typed);
+        key(kEnter);
         new_event(console, state);
         EXPECT_EQ(backend.keys_left(), 0u);
         EXPECT_EQ(state.table.event_count, 31);
@@ -131,7 +132,8 @@ TEST_F(NewEventTest, NearFeastTextsAreOrdinaryAndAskADate) {
     for (const char* typed : {"PAQUES ", "Pâques", "PAQUES2"}) {
         SCOPED_TRACE(typed);
         state = State{};
-        keys(std::string(typed) + "\r");
+        keys(typed);
+        key(kEnter);
         EXPECT_EQ(run_to_end([&] { new_event(console, state); }), -2);
         EXPECT_EQ(row(23, 8, 77),
                   "* 1er car., PAQUES, ASCENSION, PENTECOTE = Quovar. permanent          ")
