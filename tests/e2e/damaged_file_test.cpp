@@ -7,7 +7,6 @@ namespace qv::e2e {
 namespace {
 
 TEST(DamagedFile, RefusingLeavesTheAbortMessageReadableAfterExit) {
-    GTEST_SKIP() << "waits for the damaged-file dialogue on main";
     TempFolder folder;
     PtyTerminal t({.args = {"c"}, .folder = folder.path(), .fake_time = "2026-12-22 10:00:00"});
     ASSERT_TRUE(t.wait_for_text("Problème de disque. Le fichier de données a pu être endommagé."))
