@@ -17,6 +17,7 @@
 #include <ctime>
 #include <deque>
 #include <string>
+#include <type_traits>
 
 #include "console/console.h"
 #include "console/cp437.h"
@@ -91,9 +92,11 @@ struct TerminalBackend::Impl {
 
     Screen last;  // what the terminal should show, for redraws
     bool have_last = false;
+    static_assert(sizeof(Cell) == 2 && std::is_trivially_copyable_v<Cell>, "rows compare as bytes");
     std::array<Cell, kScreenWidth * kScreenHeight> shown{};
     bool shown_valid = false;
-    int cursor_state = -1;
+    int cursor_state = -1;  // -1: unknown, as after a redraw
+    int cursor_row = 0, cursor_column = 0;
 
     KeyDecoder decoder;
     std::deque<KeyEvent> keys;
@@ -105,10 +108,11 @@ struct TerminalBackend::Impl {
 
     void start();
     void leave();
+    void show_cursor(bool visible);
     void draw();
     void redraw_all();
     void read_keys();
-    void handle_signals();
+    void handle_signals(bool woken);
     void suspend();
 };
 
@@ -137,6 +141,9 @@ void TerminalBackend::Impl::start() {
     keypad(stdscr, TRUE);
     meta(stdscr, TRUE);
     nodelay(stdscr, TRUE);
+    // No look at the keyboard in the middle of each update (two polls each
+    // time): a frame of 80x25 is always written whole.
+    typeahead(-1);
     for (const ExtraKey& key : kExtraKeys) define_key(key.sequence, key.code);
 
     if (has_colors() && start_color() == OK) {
@@ -172,40 +179,63 @@ void TerminalBackend::Impl::leave() {
     if (active == this) active = nullptr;
 }
 
+void TerminalBackend::Impl::show_cursor(bool visible) {
+    curs_set(visible ? 1 : 0);
+    cursor_state = visible ? 1 : 0;
+    // A hidden cursor may stay wherever the last change left it: no move back
+    // after each update of the clock.
+    leaveok(stdscr, visible ? FALSE : TRUE);
+}
+
 void TerminalBackend::Impl::draw() {
     if (LINES < kScreenHeight || COLS < kScreenWidth) {
         erase();
         mvaddwstr(0, 0, kTooSmall);
-        curs_set(0);
-        cursor_state = 0;
+        show_cursor(false);
         shown_valid = false;
         refresh();
         return;
     }
-    std::array<cchar_t, kScreenWidth> row;
+    // Only the changed run of each row goes to ncurses, and nothing at all
+    // when no cell changed: the idle clock changes one or two cells a second.
+    bool changed = !shown_valid;
+    std::array<cchar_t, kScreenWidth> run;
     for (int y = 1; y <= kScreenHeight; ++y) {
         const Cell* cells = &last.cell(1, y);
         Cell* seen = &shown[(y - 1) * kScreenWidth];
-        if (shown_valid && std::equal(cells, cells + kScreenWidth, seen)) continue;
-        for (int x = 0; x < kScreenWidth; ++x) {
+        int from = 0, to = kScreenWidth;
+        if (shown_valid) {
+            if (std::memcmp(cells, seen, sizeof(Cell) * kScreenWidth) == 0) continue;
+            while (cells[from] == seen[from]) ++from;
+            while (cells[to - 1] == seen[to - 1]) --to;
+        }
+        for (int x = from; x < to; ++x) {
             const CellStyle style = style_for(cells[x].attr, depth);
             attr_t attrs = A_NORMAL;
             if (style.bold) attrs |= A_BOLD;
             if (style.blink) attrs |= A_BLINK;
             if (style.reverse) attrs |= A_REVERSE;
             const wchar_t text[2] = {static_cast<wchar_t>(cp437_to_unicode(cells[x].ch)), L'\0'};
-            setcchar(&row[x], text, attrs, style.pair, nullptr);
+            setcchar(&run[x - from], text, attrs, style.pair, nullptr);
             seen[x] = cells[x];
         }
-        mvwadd_wchnstr(stdscr, y - 1, 0, row.data(), kScreenWidth);
+        mvwadd_wchnstr(stdscr, y - 1, from, run.data(), to - from);
+        changed = true;
     }
     shown_valid = true;
-    const int visible = last.cursor_visible() ? 1 : 0;
-    if (visible != cursor_state) {
-        curs_set(visible);
-        cursor_state = visible;
+    const bool visible = last.cursor_visible();
+    if ((visible ? 1 : 0) != cursor_state) {
+        show_cursor(visible);
+        changed = true;
     }
-    move(last.cursor_row() - 1, last.cursor_column() - 1);
+    if (visible) {
+        const int row = last.cursor_row(), column = last.cursor_column();
+        if (row != cursor_row || column != cursor_column) changed = true;
+        cursor_row = row;
+        cursor_column = column;
+        move(row - 1, column - 1);
+    }
+    if (!changed) return;
     wnoutrefresh(stdscr);
     doupdate();
 }
@@ -244,7 +274,9 @@ void TerminalBackend::Impl::suspend() {
     }
 }
 
-void TerminalBackend::Impl::handle_signals() {
+// woken: the signal pipe was readable, and must be emptied.
+void TerminalBackend::Impl::handle_signals(bool woken) {
+    if (!woken && !sig::events_pending()) return;
     const unsigned events = sig::take_events();
     if (events & sig::kSuspend) suspend();
     if (events & sig::kResize) {
@@ -277,21 +309,22 @@ void TerminalBackend::present(const Screen& screen) {
 
 bool TerminalBackend::wait_input(int timeout_ms) {
     Impl& t = *impl_;
-    t.handle_signals();
-    t.read_keys();
+    t.handle_signals(false);
+    // Keys are read only when poll finds input: read_keys empties ncurses'
+    // buffer each time, so nothing can wait there unseen.
     const std::int64_t deadline = monotonic_ms() + (timeout_ms < 0 ? 0 : timeout_ms);
     while (t.keys.empty() && !sig::stop_requested()) {
         int wait = -1;
         if (timeout_ms >= 0) {
             const std::int64_t left = deadline - monotonic_ms();
-            if (left <= 0) break;
-            wait = static_cast<int>(left);
+            wait = left > 0 ? static_cast<int>(left) : 0;
         }
         const bool reading = t.started && !t.ended;
         pollfd fds[2] = {{sig::wake_fd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
         const int ready = poll(fds, reading ? 2 : 1, wait);
+        if (ready == 0) break;  // timed out, or nothing there on a look
         if (ready < 0 && errno != EINTR) break;
-        if (fds[0].revents & POLLIN) t.handle_signals();
+        if (fds[0].revents & POLLIN) t.handle_signals(true);
         if (reading && fds[1].revents != 0) {
             int available = 0;
             const bool gone = (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) ||

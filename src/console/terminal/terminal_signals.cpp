@@ -110,6 +110,10 @@ unsigned take_events() {
     return events;
 }
 
+bool events_pending() {
+    return pending.load() != 0;
+}
+
 bool stop_requested() {
     return stop.load();
 }

@@ -25,6 +25,9 @@ int wake_fd();
 
 // The events since the last call, cleared; kStop stays set for good.
 unsigned take_events();
+// True when a handler has recorded an event not taken yet: a cheap test that
+// spares the pipe a read on every pass of the key wait.
+bool events_pending();
 
 bool stop_requested();
 void request_stop();
