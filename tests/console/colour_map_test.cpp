@@ -23,9 +23,7 @@ void check(ColourDepth depth, const StyleCase& c) {
     EXPECT_EQ(style.bold, c.bold) << c.attr;
     EXPECT_EQ(style.blink, c.blink) << c.attr;
     EXPECT_EQ(style.reverse, c.reverse) << c.attr;
-    // Pair 0 keeps the default colours, white on black.
-    const PairColours colours =
-        style.pair == 0 ? PairColours{7, 0} : pair_colours(style.pair, depth);
+    const PairColours colours = pair_colours(style.pair, depth);
     EXPECT_EQ(colours.fg, c.colours.fg) << c.attr;
     EXPECT_EQ(colours.bg, c.colours.bg) << c.attr;
 }
@@ -33,6 +31,7 @@ void check(ColourDepth depth, const StyleCase& c) {
 TEST(StyleFor, SixteenColoursUseTheBrightColoursThemselves) {
     const StyleCase cases[] = {
         {30, {11, 4}, false, false, false},  // yellow on blue: the list
+        {158, {11, 4}, false, true, false},  // the same, blinking
         {31, {15, 4}, false, false, false},  // white on blue
         {78, {11, 1}, false, false, false},  // yellow on red
         {206, {11, 1}, false, true, false},  // blinking yellow on red

@@ -64,6 +64,7 @@ TEST_P(EveryTerminal, GlyphsColoursAndKeys) {
     }
     if (colour) {
         EXPECT_EQ(t.attr_at(1, 1), 30);
+        EXPECT_EQ(t.attr_at(80, 25), 30) << term << ": a blank of the list's colours";
     }
     const bool eight_colours = term == "xterm" || term == "linux";
     EXPECT_EQ(t.bold_at(1, 1), eight_colours || !colour) << "bright yellow through bold";
@@ -182,8 +183,9 @@ TEST(TerminalSize, TooSmallShowsANoticeThenRedrawsWhole) {
     t.resize(20, 60);
     EXPECT_TRUE(t.wait_for_text("Agrandissez la fenêtre à 80×25 au moins")) << t.screen_text();
     t.resize(25, 80);
-    EXPECT_TRUE(t.wait_for([&] { return t.row_text(1) == kGlyphRow && t.attr_at(1, 2) == 64; }))
-        << t.screen_text();
+    EXPECT_TRUE(t.wait_for([&] {
+        return t.row_text(1) == kGlyphRow && t.attr_at(1, 2) == 64 && t.attr_at(80, 25) == 30;
+    })) << t.screen_text();
 }
 
 TEST(TerminalSuspend, StopAndContinueLeaveAndRedrawTheFullScreen) {
@@ -195,8 +197,9 @@ TEST(TerminalSuspend, StopAndContinueLeaveAndRedrawTheFullScreen) {
     // come straight back, redrawn, still reading keys.
     kill(t.pid(), SIGTSTP);
     kill(t.pid(), SIGCONT);
-    EXPECT_TRUE(t.wait_for([&] { return t.alternate_screen() && t.row_text(1) == kGlyphRow; }))
-        << t.screen_text();
+    EXPECT_TRUE(t.wait_for([&] {
+        return t.alternate_screen() && t.row_text(1) == kGlyphRow && t.attr_at(80, 25) == 30;
+    })) << t.screen_text();
     kill(t.pid(), SIGSTOP);
     EXPECT_TRUE(t.wait_for([&] { return stopped(t.pid()); }));
     kill(t.pid(), SIGCONT);

@@ -7,6 +7,11 @@ namespace {
 // trades places with white on black, the terminal's default.
 constexpr int kDefaultSlot = 7;
 
+// On 16 colours pair 0 is the list's yellow on blue. ncurses ends every
+// update by going back to pair 0 without attributes, so an update inside the
+// list (the clock's second, a page) then needs no colour change around it.
+constexpr int kRestingAttr = 0x1E;
+
 int eight_colour_slot(int fg, int bg) {
     const int slot = fg + 8 * bg;
     if (slot == 0) return kDefaultSlot;
@@ -29,7 +34,7 @@ CellStyle style_for(std::uint8_t attr, ColourDepth depth) {
     style.blink = (attr & 0x80) != 0;
     switch (depth) {
         case ColourDepth::sixteen:
-            style.pair = static_cast<short>(1 + fg + 16 * bg);
+            style.pair = (attr & 0x7F) == kRestingAttr ? 0 : static_cast<short>(1 + fg + 16 * bg);
             break;
         case ColourDepth::eight:
             style.pair = static_cast<short>(eight_colour_slot(fg & 7, bg));
@@ -46,10 +51,11 @@ CellStyle style_for(std::uint8_t attr, ColourDepth depth) {
 PairColours pair_colours(short pair, ColourDepth depth) {
     int fg = 7, bg = 0;
     if (depth == ColourDepth::sixteen) {
-        fg = (pair - 1) % 16;
-        bg = (pair - 1) / 16;
+        const int index = pair == 0 ? 1 + kRestingAttr : pair;
+        fg = (index - 1) % 16;
+        bg = (index - 1) / 16;
     } else if (depth == ColourDepth::eight) {
-        int slot = pair == kDefaultSlot ? 0 : pair;
+        const int slot = pair == 0 ? kDefaultSlot : pair == kDefaultSlot ? 0 : pair;
         fg = slot % 8;
         bg = slot / 8;
     }

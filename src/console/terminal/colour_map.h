@@ -23,14 +23,17 @@ struct PairColours {
 short ansi_colour(int pc_colour);
 
 // How a cell with this attribute byte is drawn.
-//  16 colours: pairs 1..128 for every foreground on every background.
+//  16 colours: a pair for every foreground on every background; yellow on
+//  blue, the list's colours, is pair 0 (the colours ncurses rests in between
+//  updates), the others are pairs 1..128.
 //  8 colours: pairs 0..63, bright foregrounds through bold; pair 0 is white
-//  on black, the terminal's default colours once set so.
+//  on black.
 //  No colour: bright through bold, and reverse video for every background
 //  but black and blue, so the critical rows, labels and questions stand out.
 CellStyle style_for(std::uint8_t attr, ColourDepth depth);
 
-// The colours to give a pair (1..128 for 16 colours, 1..63 for 8).
+// The colours of a pair (0..128 for 16 colours, 0..63 for 8); those of pair
+// 0 are given to ncurses as the default colours.
 PairColours pair_colours(short pair, ColourDepth depth);
 
 int pair_count(ColourDepth depth);

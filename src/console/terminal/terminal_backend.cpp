@@ -151,7 +151,10 @@ void TerminalBackend::Impl::start() {
             depth = ColourDepth::sixteen;
         else if (COLORS >= 8 && COLOR_PAIRS >= pair_count(ColourDepth::eight))
             depth = ColourDepth::eight;
-        if (depth == ColourDepth::eight) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+        if (depth != ColourDepth::none) {
+            const PairColours resting = pair_colours(0, depth);
+            assume_default_colors(resting.fg, resting.bg);
+        }
         for (short pair = 1; pair < pair_count(depth); ++pair) {
             const PairColours c = pair_colours(pair, depth);
             init_pair(pair, c.fg, c.bg);
@@ -189,8 +192,14 @@ void TerminalBackend::Impl::show_cursor(bool visible) {
 
 void TerminalBackend::Impl::draw() {
     if (LINES < kScreenHeight || COLS < kScreenWidth) {
+        // White on black, whatever pair 0 is.
+        const chtype plain = COLOR_PAIR(style_for(0x07, depth).pair);
+        wbkgdset(stdscr, plain | ' ');
         erase();
+        wattrset(stdscr, plain);
         mvaddwstr(0, 0, kTooSmall);
+        wattrset(stdscr, A_NORMAL);
+        wbkgdset(stdscr, ' ');
         show_cursor(false);
         shown_valid = false;
         refresh();
