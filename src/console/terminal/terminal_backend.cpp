@@ -185,9 +185,6 @@ void TerminalBackend::Impl::leave() {
 void TerminalBackend::Impl::show_cursor(bool visible) {
     curs_set(visible ? 1 : 0);
     cursor_state = visible ? 1 : 0;
-    // A hidden cursor may stay wherever the last change left it: no move back
-    // after each update of the clock.
-    leaveok(stdscr, visible ? FALSE : TRUE);
 }
 
 void TerminalBackend::Impl::draw() {
@@ -208,6 +205,7 @@ void TerminalBackend::Impl::draw() {
     // Only the changed run of each row goes to ncurses, and nothing at all
     // when no cell changed: the idle clock changes one or two cells a second.
     bool changed = !shown_valid;
+    int park_row = -1, park_column = 0;
     std::array<cchar_t, kScreenWidth> run;
     for (int y = 1; y <= kScreenHeight; ++y) {
         const Cell* cells = &last.cell(1, y);
@@ -230,6 +228,8 @@ void TerminalBackend::Impl::draw() {
         }
         mvwadd_wchnstr(stdscr, y - 1, from, run.data(), to - from);
         changed = true;
+        park_row = y - 1;
+        park_column = from;
     }
     shown_valid = true;
     const bool visible = last.cursor_visible();
@@ -243,6 +243,12 @@ void TerminalBackend::Impl::draw() {
         cursor_row = row;
         cursor_column = column;
         move(row - 1, column - 1);
+    } else if (park_row >= 0) {
+        // A hidden cursor waits where the last change began, where the next
+        // one most likely falls (the clock's seconds): ncurses then writes
+        // the digit where it stands and steps back in the same write, where
+        // a cursor left behind the digit costs a move and a write of its own.
+        move(park_row, park_column);
     }
     if (!changed) return;
     wnoutrefresh(stdscr);
