@@ -11,6 +11,7 @@ TARGETS = {  # name: (limit, unit)
     "peak_rss_mib": (6.0, "MiB"),
 }
 PGDN, F2, ESC = b"\x1b[6~", b"\x1bOQ", b"\x1b"
+FRAME_GAP_S = 0.005  # the writes of one frame follow each other within microseconds
 
 
 def real6(value):
@@ -23,7 +24,10 @@ def real6(value):
 
 
 def day_number(d):
-    return d.toordinal() - 620606  # 4 November 1995 is 107995
+    """The program's own day count (4 November 1995 is 107995): January and
+    February count as months 13 and 14 of the year before."""
+    y, m = (d.year, d.month + 1) if d.month >= 3 else (d.year - 1, d.month + 13)
+    return 1461 * y // 4 + 153 * m // 5 + d.day - 621049
 
 
 def record(slot, d=None, text=b""):
@@ -34,12 +38,15 @@ def record(slot, d=None, text=b""):
             + weekday.ljust(8, b"\0") + number)
 
 
-def write_files(folder, count=1000):
-    """count events in reverse date order, so that F2 has the whole table to sort."""
+def write_files(folder, count=1000, reverse=True):
+    """count events around today, in reverse date order by default. The program
+    sorts at start-up, so the start-up sorts the reversed table and F2 then
+    sorts a table already in order; --order sorted shows what the start-up's
+    sort costs."""
     rng = random.Random(1)
-    start = datetime.date(2026, 12, 22)
+    start = datetime.date.today()
     dates = sorted((start + datetime.timedelta(days=rng.randint(-400, 400)) for _ in range(count)),
-                   reverse=True)
+                   reverse=reverse)
     with open(os.path.join(folder, "quovarin.don"), "wb") as f:
         for slot in range(1, 1001):
             if slot <= count:
@@ -66,15 +73,17 @@ class Run:
         self.bytes = 0
 
     def burst(self, quiet_s, limit_s=5.0):
-        """Reads until the output has been quiet for quiet_s; returns the times
-        of its first and last bytes (None when nothing came)."""
-        first = last = None
+        """Reads until the output has been quiet for quiet_s; returns the time
+        of its first byte and the end of its first frame (None when nothing
+        came). A frame is written in one go: a gap of FRAME_GAP_S ends it, so
+        a clock second that follows within quiet_s is not counted in."""
+        first = frame_end = last = None
         deadline = time.perf_counter() + limit_s
         while time.perf_counter() < deadline:
             wait = quiet_s if last is None else last + quiet_s - time.perf_counter()
             if last is not None and wait <= 0:
                 break
-            ready, _, _ = select.select([self.fd], [], [], max(wait, 0) if last else quiet_s)
+            ready, _, _ = select.select([self.fd], [], [], max(wait, 0))
             if not ready:
                 if last is not None:
                     break
@@ -87,15 +96,23 @@ class Run:
                 break
             now = time.perf_counter()
             first = first or now
+            if frame_end is None and last is not None and now - last > FRAME_GAP_S:
+                frame_end = last
             last = now
             self.bytes += len(data)
-        return first, last
+        return first, frame_end or last
 
     def key(self, sequence):
+        """Sends a key just after a clock second, so that the next second
+        falls well after the key's frame; returns the times in ms from the
+        key to the first byte and to the end of the frame."""
+        self.burst(0.01, 1.5)
         sent = time.perf_counter()
         os.write(self.fd, sequence)
-        first, last = self.burst(0.05)
-        return None if last is None else (first - sent) * 1e3, None if last is None else (last - sent) * 1e3
+        first, end = self.burst(0.05)
+        if end is None:
+            return None, None
+        return (first - sent) * 1e3, (end - sent) * 1e3
 
     def cpu_ns(self):
         with open("/proc/%d/schedstat" % self.pid) as f:
@@ -126,10 +143,10 @@ class Run:
         os.close(self.fd)
 
 
-def one_run(binary, args, idle_s):
+def one_run(binary, args, idle_s, reverse):
     folder = tempfile.mkdtemp(prefix="qv-bench-")
     try:
-        write_files(folder)
+        write_files(folder, reverse=reverse)
         r = Run(binary, args, folder)
         _, last = r.burst(0.1)
         if last is None or not r.alive():
@@ -158,10 +175,16 @@ def main():
     parser.add_argument("--binary", required=True)
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--idle", type=float, default=10.0, help="idle seconds measured")
+    parser.add_argument("--order", choices=["reverse", "sorted"], default="reverse",
+                        help="date order of the 1000 events in the data file")
     parser.add_argument("args", nargs="*", default=["C"])
     options = parser.parse_args()
-    results = [one_run(options.binary, options.args, options.idle) for _ in range(options.runs)]
-    print("quovarin bench: %d runs, %s, %s" % (options.runs, os.uname().machine, cpu_name()))
+    results = [one_run(options.binary, options.args, options.idle, options.order == "reverse")
+               for _ in range(options.runs)]
+    uname = os.uname()
+    print("quovarin bench: %d runs, %s events, %s, %s, %d CPUs, %s %s"
+          % (options.runs, options.order, uname.machine, cpu_name(), os.cpu_count(),
+             uname.sysname, uname.release))
     print("%-18s %10s %10s %10s   %s" % ("measure", "median", "min", "max", "target"))
     missed = 0
     for name in results[0]:
