@@ -34,15 +34,29 @@ std::uint64_t fnv1a(const std::string& bytes) {
     return h;
 }
 
+// What makes an event the same from one export to the next.
+std::string identity(char kind, int day, int month, int year, const std::string& text) {
+    char head[48];
+    std::snprintf(head, sizeof head, "%c|%d/%d/%d|", kind, day, month, year);
+    std::string key(head);
+    key.append(text);
+    return key;
+}
+
 class UidMaker {
   public:
     std::string make(const std::string& key) {
-        char hex[24];
-        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(fnv1a(key)));
-        std::string uid = hex;
-        // Two identical events stay two events.
-        if (const int n = ++seen_[key]; n > 1) uid += "-" + std::to_string(n);
-        return uid + "@quovarines";
+        // Two identical events stay two events: the second gets "-2".
+        const int n = ++seen_[key];
+        char uid[64];
+        if (n > 1) {
+            std::snprintf(uid, sizeof uid, "%016llx-%d@quovarines",
+                          static_cast<unsigned long long>(fnv1a(key)), n);
+        } else {
+            std::snprintf(uid, sizeof uid, "%016llx@quovarines",
+                          static_cast<unsigned long long>(fnv1a(key)));
+        }
+        return uid;
     }
 
   private:
@@ -67,7 +81,7 @@ std::vector<OutgoingEvent> events_for_export(const EventTable& table, const Civi
             for (int y = feast_years.first; y <= feast_years.last; ++y) {
                 set_feast(rec, y);
                 out.push_back({actual_date(rec.day, rec.month, rec.year), text, false,
-                               uids.make("F|" + std::to_string(y) + "|" + rec.text)});
+                               uids.make(identity('F', 0, 0, y, rec.text))});
             }
             continue;
         }
@@ -77,10 +91,8 @@ std::vector<OutgoingEvent> events_for_export(const EventTable& table, const Civi
         }
         const bool yearly = !rec.text.empty() && rec.text[0] == '*';
         // The year of a permanent event changes at every start: not part of its identity.
-        const std::string key =
-            yearly
-                ? "A|" + std::to_string(rec.day) + "/" + std::to_string(rec.month) + "|" + rec.text
-                : "D|" + list_date(rec.day, rec.month, rec.year) + "|" + rec.text;
+        const std::string key = yearly ? identity('A', rec.day, rec.month, 0, rec.text)
+                                       : identity('D', rec.day, rec.month, rec.year, rec.text);
         out.push_back({actual_date(rec.day, rec.month, rec.year), text, yearly, uids.make(key)});
     }
     // Feasts of later years among the others.
