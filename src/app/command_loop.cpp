@@ -1,8 +1,11 @@
 #include "app/command_loop.h"
 
 #include "console/draw.h"
+#include "screens/calendar.h"
 #include "screens/critical_position.h"
+#include "screens/editing_commands.h"
 #include "screens/event_list.h"
+#include "screens/help.h"
 #include "screens/key_wait.h"
 #include "screens/menu_lines.h"
 #include "screens/store_screens.h"
@@ -40,6 +43,9 @@ CommandTable make_command_table() {
     CommandTable table;
     add_file_commands(table);
     add_critical_commands(table);
+    add_editing_commands(table);
+    add_help_command(table);
+    add_calendar_command(table);
     return table;
 }
 

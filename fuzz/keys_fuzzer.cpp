@@ -1,0 +1,145 @@
+// Key-stream fuzzer: any bytes as the keys typed on the list screen of a small
+// diary, every dialogue reachable. Each time the program waits for a command
+// key again the table must be consistent, and after a save the files must
+// reload to the table in memory.
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/command_loop.h"
+#include "app/load_refresh.h"
+#include "console/cp437.h"
+#include "console/headless_backend.h"
+#include "dates/day_number.h"
+#include "fuzz_folder.h"
+#include "store/files.h"
+
+namespace {
+
+using namespace qv;
+
+constexpr std::uint8_t kExtended[] = {scan::f1,   scan::f2,   scan::f3,   scan::f4,  scan::f5,
+                                      scan::f6,   scan::f7,   scan::f8,   scan::f9,  scan::f10,
+                                      scan::home, scan::pgup, scan::end,  scan::pgdn, scan::up,
+                                      scan::down};
+
+void check(bool ok) {
+    if (!ok) std::abort();
+}
+
+bool same(const EventTable& a, const EventTable& b) {
+    if (a.event_count != b.event_count) return false;
+    for (int i = 1; i <= MAX_EVENTS; ++i)
+        if (!(a[i] == b[i])) return false;
+    return true;
+}
+
+struct FileStamp {
+    ino_t inode = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stamp() {
+    struct stat st{};
+    ::stat((fuzz::folder() + "/" + kDataFileName).c_str(), &st);
+    return {st.st_ino};
+}
+
+void check_table(const State& st) {
+    const EventTable& t = st.table;
+    check(t.event_count >= 0 && t.event_count <= MAX_EVENTS);
+    for (int i = 1; i <= t.event_count; ++i)
+        check(t[i].day_number == compute_day_number(t[i].day, t[i].month, t[i].year));
+    for (int i = t.event_count + 1; i <= MAX_EVENTS; ++i) {
+        const EventRecord& r = t[i];
+        check(r.day == 0 && r.month == 0 && r.year == 0 && r.text.empty() && r.weekday.empty() &&
+              r.day_number == EMPTY_DAY_NUMBER);
+    }
+}
+
+void check_saved(const State& st, FileStamp& last) {
+    const FileStamp now = stamp();
+    if (now == last) return;
+    last = now;
+    EventTable table;
+    Settings settings;
+    check(read_files(st.folder, table, settings).status == LoadStatus::loaded);
+    check(same(table, st.table) && settings == st.settings);
+}
+
+// Checks the state each time the list screen or the delay settings wait for a
+// command key: the only waits with a timeout.
+class CheckingBackend : public HeadlessBackend {
+public:
+    explicit CheckingBackend(const State& st) : st_(st) {}
+    bool wait_input(int timeout_ms) override {
+        if (timeout_ms > 0) {
+            check_table(st_);
+            check_saved(st_, last_);
+        }
+        return HeadlessBackend::wait_input(timeout_ms);
+    }
+    FileStamp last_;
+
+private:
+    const State& st_;
+};
+
+void write_fixture() {
+    EventTable table;
+    const int dates[][3] = {{4, 11, 1995}, {1, 1, 1995}, {29, 2, 1996}, {28, 10, 1995},
+                            {19, 11, 1995}, {31, 4, 1995}};
+    const char* texts[] = {"Réunion", "Nouvel an", "* Bissextile", "En retard", "Bientôt",
+                           "Mai"};
+    for (int i = 0; i < 6; ++i) {
+        EventRecord& r = table[++table.event_count];
+        r.day = static_cast<std::int16_t>(dates[i][0]);
+        r.month = static_cast<std::int16_t>(dates[i][1]);
+        r.year = static_cast<std::int16_t>(dates[i][2]);
+        r.text = to_cp437(texts[i]);
+        r.day_number = compute_day_number(r.day, r.month, r.year);
+        r.weekday = weekday_abbrev(static_cast<std::int32_t>(r.day_number));
+    }
+    EventRecord& feast = table[++table.event_count];
+    feast.text = "* Jour de P\x83ques";
+    if (write_files(fuzz::folder(), table, Settings{}).status != SaveStatus::saved) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    write_fixture();
+    State st;
+    st.folder = fuzz::folder();
+    st.critical_mode = size > 0 && (data[0] & 1);
+    check(read_files(st.folder, st.table, st.settings).status == LoadStatus::loaded);
+
+    CheckingBackend backend(st);
+    backend.last_ = stamp();
+    backend.time_limit_ms = 3600 * 1000;
+    for (std::size_t i = 1; i < size; ++i) {
+        const std::uint8_t b = data[i];
+        if (b >= 0xF0)
+            backend.push_scan(kExtended[b - 0xF0]);
+        else
+            backend.push_char(b);
+    }
+    Console console(backend);
+    const CommandTable commands = make_command_table();
+    try {
+        refresh_after_load(console, st);
+        command_loop(console, st, commands);
+        quit_sequence(console, st);
+        check_table(st);
+    } catch (const ProgramExit&) {
+        check_table(st);
+    } catch (const ScriptExhausted&) {
+        // The keys ran out, possibly in the middle of a dialogue: the table was
+        // checked at every wait for a command key.
+    }
+    check_saved(st, backend.last_);
+    return 0;
+}

@@ -1,0 +1,49 @@
+#include "screens/calendar_layout.h"
+
+#include "dates/day_number.h"
+
+namespace qv {
+namespace {
+
+int wrapped_year(int year) {
+    if (year < kFirstCalendarYear) return kLastCalendarYear;
+    if (year > kLastCalendarYear) return kFirstCalendarYear;
+    return year;
+}
+
+}  // namespace
+
+int month_length(int month, int year) {
+    switch (month) {
+        case 2:
+            return year % 4 == 0 ? 29 : 28;
+        case 4:
+        case 6:
+        case 9:
+        case 11:
+            return 30;
+        default:
+            return 31;
+    }
+}
+
+int first_weekday(int month, int year) {
+    return weekday_index(compute_day_number(1, month, year));
+}
+
+DayPlace day_place(int day, int first_weekday) {
+    const int cell = day + first_weekday - 1;
+    return {3 * (cell % 7), cell / 7};
+}
+
+HalfYear previous_half(HalfYear h) {
+    if (h.first_month == 7) return {h.year, 1};
+    return {wrapped_year(h.year - 1), 7};
+}
+
+HalfYear next_half(HalfYear h) {
+    if (h.first_month == 1) return {h.year, 7};
+    return {wrapped_year(h.year + 1), 1};
+}
+
+}  // namespace qv

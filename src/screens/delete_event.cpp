@@ -1,0 +1,96 @@
+#include <cstdio>
+#include <string>
+
+#include "console/cp437.h"
+#include "console/draw.h"
+#include "screens/editing_commands.h"
+#include "screens/event_list.h"
+#include "screens/field_input.h"
+#include "screens/menu_lines.h"
+#include "screens/store_screens.h"
+#include "screens/yes_no.h"
+
+namespace qv {
+namespace {
+
+constexpr std::uint8_t kLabel = 0x4E, kNotice = 0xCE;
+
+std::string four_columns(int n) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%4d", n);
+    return buf;
+}
+
+// A message on row 24 and a key to go on; the menu lines come back after it.
+void show_message(Console& c, const State& st, const std::string& message,
+                  std::string_view press_key) {
+    clear_status_lines(c);
+    write_at(c, 3, 24, kLabel, message);
+    write_at(c, 3, 25, kNotice, press_key);
+    read_any_key(c);
+    draw_main_menu_lines(c, st);
+}
+
+void show_cancelled(Console& c, const State& st) {
+    show_message(c, st, " Effacement annulé.                              "_cp,
+                 " Pressez une touche quelconque pour continuer... ");
+}
+
+std::int16_t ask_number(Console& c, const State& st) {
+    clear_status_lines(c);
+    write_at(c, 3, 24, kLabel,
+             " Effacement de l'enregistrement n°:      (de 1 à "_cp +
+                 four_columns(st.table.event_count) + " inclus) ");
+    write_at(c, 3, 25, 0x1E, "Entrée=Confirmation   Echap=Annulation"_cp);
+    std::int16_t n = 0;
+    c.screen.set_window(1, 1, kScreenWidth, kScreenHeight);
+    cursor_on(c);
+    input_number(c, 39, 24, n, 0x3E, 0x5E, 4);
+    cursor_off(c);
+    return n;
+}
+
+// The event as a list row on row 23, above the question.
+void show_preview(Console& c, const EventRecord& rec) {
+    clear_status_lines(c);
+    Screen& s = c.screen;
+    s.set_window(1, 1, kScreenWidth, kScreenHeight);
+    s.goto_xy(3, 23);
+    s.text_attr = kLabel;
+    s.write_text(format_event_row(rec, rec.weekday));
+}
+
+}  // namespace
+
+void delete_event(Console& c, State& st) {
+    EventTable& table = st.table;
+    if (table.event_count == 0) return;
+    const std::int16_t n = ask_number(c, st);
+    if (n == 0) {
+        show_cancelled(c, st);
+        return;
+    }
+    if (n < 0 || n > table.event_count) {
+        show_message(c, st,
+                     " L'enregistrement n° "_cp + four_columns(n) + " n'existe pas.            ",
+                     " Pressez une touche quelconque pour continuer...   ");
+        return;
+    }
+    show_preview(c, table[n]);
+    c.screen.set_window(2, 2, 78, 21);
+    write_at(c, 3, 24, kLabel, " Effacer l'enregistrement n° "_cp + four_columns(n) + " O/N ?  ");
+    if (ask_yes_no(c) == 'N') {
+        show_cancelled(c, st);
+        return;
+    }
+    clear_status_lines(c);
+    write_at(c, 3, 24, kNotice, " Effacement de l'enregistrement n° "_cp + four_columns(n) + " ");
+    // Emptied in place; the sort moves it behind the last event and renumbers.
+    empty_record(table[n], 0);
+    --table.event_count;
+    sort_and_index(c, st);
+    draw_main_menu_lines(c, st);
+    st.modified = true;
+}
+
+}  // namespace qv

@@ -1,0 +1,134 @@
+#include <cstdio>
+#include <string>
+
+#include "console/cp437.h"
+#include "console/draw.h"
+#include "dates/feasts.h"
+#include "screens/calendar.h"
+#include "screens/editing_commands.h"
+#include "screens/event_list.h"
+#include "screens/field_input.h"
+#include "screens/menu_lines.h"
+#include "screens/yes_no.h"
+
+namespace qv {
+namespace {
+
+constexpr std::uint8_t kTyped = 0x3F, kField = 0x4E, kLine = 0x1E;
+constexpr int kTextWidth = 56;
+
+std::string four_columns(int n) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%4d", n);
+    return buf;
+}
+
+std::string upper_copy(const std::string& text) {
+    std::string out = text;
+    for (char& ch : out) ch = static_cast<char>(upper_case(static_cast<std::uint8_t>(ch)));
+    return out;
+}
+
+void draw_entry_lines(Console& c, const State& st) {
+    write_at(c, 8, 23, kLine,
+             "* 1er car., PAQUES, ASCENSION, PENTECOTE = Quovar. permanent ?=Calend.");
+    write_at(c, 3, 24, kField, four_columns(st.table.event_count + 1));
+    write_at(c, 2, 25, kLine, " Edition    Echap=Pas de changement   Entrée=Confirmation"_cp);
+}
+
+void show_table_full(Console& c, const State& st) {
+    clear_status_lines(c);
+    write_at(c, 3, 24, kField, " Fichier complet. Effacez un enregistrement avec F3. ");
+    write_at(c, 3, 25, 0xCE, " Pressez une touche quelconque pour continuer...     ");
+    read_any_key(c);
+    draw_main_menu_lines(c, st);
+}
+
+// The text, asked again blank after every visit to the calendar ("?").
+void ask_text(Console& c, State& st, EventRecord& rec) {
+    for (;;) {
+        cursor_on(c);
+        rec.text.clear();
+        input_text(c, 8, 24, rec.text, kTyped, kField, kTextWidth);
+        if (rec.text != "?") return;
+        c.screen.set_window(2, 2, 78, 21);
+        show_calendar(c);
+        draw_event_list(c, st, kNoPagingKey);
+        clear_status_lines(c);
+        draw_entry_lines(c, st);
+        c.screen.set_window(1, 1, kScreenWidth, kScreenHeight);
+    }
+}
+
+// True when the text names a movable feast, which then fills the record.
+bool set_feast(EventRecord& rec, int year) {
+    const std::string key = upper_copy(rec.text);
+    if (key == "PAQUES") {
+        set_easter(rec, year);
+    } else if (key == "ASCENSION") {
+        set_ascension(rec, year);
+    } else if (key == "PENTECOTE") {
+        set_pentecost(rec, year);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The field asked again, blank, until its value lies in lo..hi or is 0.
+std::int16_t ask_number(Console& c, int x, int width, int lo, int hi) {
+    for (;;) {
+        std::int16_t n = 0;
+        input_number(c, x, 24, n, kTyped, kField, width);
+        if (n == 0 || (n >= lo && n <= hi)) return n;
+    }
+}
+
+}  // namespace
+
+void new_event(Console& c, State& st) {
+    EventTable& table = st.table;
+    if (table.event_count >= MAX_EVENTS) {
+        show_table_full(c, st);
+        return;
+    }
+    clear_status_lines(c);
+    c.screen.set_window(1, 1, kScreenWidth, kScreenHeight);
+    draw_entry_lines(c, st);
+
+    EventRecord& rec = table[table.event_count + 1];
+    ask_text(c, st, rec);
+    write_at(c, 8, 23, kLine,
+             "* 1er car., PAQUES, ASCENSION, PENTECOTE = Quovar. permanent          ");
+
+    if (set_feast(rec, st.today.year)) {
+        cursor_off(c);
+        ++table.event_count;
+        draw_main_menu_lines(c, st);
+        st.modified = true;
+        return;
+    }
+
+    rec.day = ask_number(c, 65, 2, 1, 31);
+    rec.month = ask_number(c, 68, 2, 1, 12);
+    if (!rec.text.empty() && rec.text.front() == '*') {
+        renew_permanent(rec, st.today.year);
+    } else {
+        rec.year = ask_number(c, 71, 4, 1900, 2099);
+    }
+    cursor_off(c);
+
+    if (rec.text.empty() || rec.day == 0 || rec.month == 0 || rec.year == 0) {
+        empty_record(rec, table.event_count + 1);
+    } else {
+        stamp_date(rec);
+        ++table.event_count;
+        rec.slot = table.event_count;
+        // The new event on the last row of the list.
+        st.page_top = table.event_count > 20 ? table.event_count - 19 : 1;
+        st.modified = true;
+    }
+    draw_main_menu_lines(c, st);
+}
+
+}  // namespace qv

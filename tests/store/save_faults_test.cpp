@@ -1,0 +1,175 @@
+// Saves that fail or are killed midway leave a pair of files that loads: the
+// old one or the new one.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <random>
+
+#include "store/child_process.h"
+#include "store/files.h"
+#include "store/record_printer.h"
+#include "support/temp_folder.h"
+
+namespace qv {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using test::TempFolder;
+
+struct Saved {
+    EventTable table;
+    Settings settings;
+};
+
+Saved saved(int count, char letter, Settings settings) {
+    Saved s{{}, settings};
+    for (int i = 1; i <= count; ++i)
+        s.table[i] = {static_cast<std::int16_t>(i), 1,    1,     2000,
+                      std::string(40, letter),      "Sa", 109514};
+    s.table.event_count = static_cast<std::int16_t>(count);
+    return s;
+}
+
+struct Pair {
+    Bytes data, index;
+    bool operator==(const Pair&) const = default;
+};
+
+Pair read_pair(const TempFolder& f) {
+    return {f.read(kDataFileName), f.read(kIndexFileName)};
+}
+
+const std::vector<std::string> kJustThePair = {kDataFileName, kIndexFileName};
+
+bool same(const Saved& a, const EventTable& table, const Settings& settings) {
+    if (table.event_count != a.table.event_count || !(settings == a.settings)) return false;
+    for (int i = 1; i <= MAX_EVENTS; ++i)
+        if (!(table[i] == a.table[i])) return false;
+    return true;
+}
+
+class SaveFaults : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ::chmod(folder.path().c_str(), 0777);  // reachable by the unprivileged child
+        ASSERT_EQ(write_files(folder.path(), old_pair.table, old_pair.settings).status,
+                  SaveStatus::saved);
+        before = read_pair(folder);
+    }
+    void expect_old_pair_intact() {
+        EXPECT_EQ(read_pair(folder), before);
+        EXPECT_EQ(folder.names(), kJustThePair);
+    }
+
+    TempFolder folder;
+    Saved old_pair = saved(3, 'a', {15, 7, 300});
+    Saved new_pair = saved(5, 'b', {1, 2, 60});
+    Pair before;
+};
+
+TEST_F(SaveFaults, FilesThatCannotBeReplacedStopWithNothingChanged) {
+    struct Case {
+        const char* what;
+        mode_t folder_mode, data_mode, index_mode;
+    } cases[] = {
+        {"read-only folder", 0555, 0666, 0666},
+        {"read-only data file", 0777, 0444, 0666},
+        {"read-only index file", 0777, 0666, 0444},
+    };
+    for (const auto& c : cases) {
+        ::chmod(folder.file(kDataFileName).c_str(), c.data_mode);
+        ::chmod(folder.file(kIndexFileName).c_str(), c.index_mode);
+        ::chmod(folder.path().c_str(), c.folder_mode);
+        const int status = test::run_in_child(
+            [&] {
+                return static_cast<int>(
+                    write_files(folder.path(), new_pair.table, new_pair.settings).status);
+            },
+            true);
+        ::chmod(folder.path().c_str(), 0777);
+        EXPECT_EQ(status, static_cast<int>(SaveStatus::create_failed)) << c.what;
+        expect_old_pair_intact();
+    }
+}
+
+TEST_F(SaveFaults, MissingFolderCannotBeCreatedIn) {
+    EXPECT_EQ(write_files(folder.file("nowhere"), new_pair.table, new_pair.settings).status,
+              SaveStatus::create_failed);
+    expect_old_pair_intact();
+}
+
+TEST_F(SaveFaults, WriteCutShortIsCode101AndLeavesTheOldPair) {
+    // A file-size limit cuts the index file (8 bytes) or the data file short.
+    for (const rlim_t limit : {rlim_t{4}, rlim_t{100000}}) {
+        const int status = test::run_in_child([&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit rl{limit, limit};
+            if (::setrlimit(RLIMIT_FSIZE, &rl) != 0) return 250;
+            const SaveResult r = write_files(folder.path(), new_pair.table, new_pair.settings);
+            if (r.status != SaveStatus::io_error) return 251;
+            return r.failure.code;
+        });
+        EXPECT_EQ(status, 101) << limit;
+        expect_old_pair_intact();
+    }
+}
+
+TEST_F(SaveFaults, SaveInterruptedBetweenItsRenamesIsFinishedAtTheNextStart) {
+    // The state of a save killed after replacing the data file: new data file,
+    // old index file and the complete new index file under its temporary name.
+    TempFolder scratch;
+    ASSERT_EQ(write_files(scratch.path(), new_pair.table, new_pair.settings).status,
+              SaveStatus::saved);
+    const Pair fresh = read_pair(scratch);
+    folder.write(kDataFileName, fresh.data);
+    folder.write(".quovarin.idx.new", fresh.index);
+
+    EventTable table;
+    Settings settings;
+    ASSERT_EQ(read_files(folder.path(), table, settings).status, LoadStatus::loaded);
+    EXPECT_TRUE(same(new_pair, table, settings));
+    EXPECT_EQ(read_pair(folder), fresh);
+    EXPECT_EQ(folder.names(), kJustThePair);
+}
+
+TEST_F(SaveFaults, TemporariesOfASaveKilledBeforeItsRenamesAreDropped) {
+    folder.write(".quovarin.don.new", Bytes(5000, 0x42));
+    folder.write(".quovarin.idx.new", Bytes(8, 0x42));
+    EventTable table;
+    Settings settings;
+    ASSERT_EQ(read_files(folder.path(), table, settings).status, LoadStatus::loaded);
+    EXPECT_TRUE(same(old_pair, table, settings));
+    expect_old_pair_intact();
+}
+
+TEST_F(SaveFaults, KilledAtRandomMomentsDuringSavesLeavesAWholePair) {
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> delay_us(0, 30000);
+    for (int round = 0; round < 20; ++round) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (;;) {
+                write_files(folder.path(), new_pair.table, new_pair.settings);
+                write_files(folder.path(), old_pair.table, old_pair.settings);
+            }
+        }
+        ::usleep(static_cast<useconds_t>(delay_us(random)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+
+        EventTable table;
+        Settings settings;
+        ASSERT_EQ(read_files(folder.path(), table, settings).status, LoadStatus::loaded) << round;
+        EXPECT_TRUE(same(old_pair, table, settings) || same(new_pair, table, settings)) << round;
+        EXPECT_EQ(folder.names(), kJustThePair) << round;
+    }
+}
+
+}  // namespace
+}  // namespace qv
