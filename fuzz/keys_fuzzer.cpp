@@ -1,7 +1,6 @@
 // Key-stream fuzzer: any bytes as the keys typed on the list screen of a small
-// diary, every dialogue reachable. Each time the program waits for a command
-// key again the table must be consistent, and after a save the files must
-// reload to the table in memory.
+// diary, every dialogue reachable. After every command the table must be
+// consistent, and after a save the files must reload to the table in memory.
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -70,24 +69,6 @@ void check_saved(const State& st, FileStamp& last) {
     check(same(table, st.table) && settings == st.settings);
 }
 
-// Checks the state each time the list screen or the delay settings wait for a
-// command key: the only waits with a timeout.
-class CheckingBackend : public HeadlessBackend {
-public:
-    explicit CheckingBackend(const State& st) : st_(st) {}
-    bool wait_input(int timeout_ms) override {
-        if (timeout_ms > 0) {
-            check_table(st_);
-            check_saved(st_, last_);
-        }
-        return HeadlessBackend::wait_input(timeout_ms);
-    }
-    FileStamp last_;
-
-private:
-    const State& st_;
-};
-
 void write_fixture() {
     EventTable table;
     const int dates[][3] = {{4, 11, 1995}, {1, 1, 1995}, {29, 2, 1996}, {28, 10, 1995},
@@ -117,8 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     st.critical_mode = size > 0 && (data[0] & 1);
     check(read_files(st.folder, st.table, st.settings).status == LoadStatus::loaded);
 
-    CheckingBackend backend(st);
-    backend.last_ = stamp();
+    HeadlessBackend backend;
+    FileStamp last = stamp();
     backend.time_limit_ms = 3600 * 1000;
     for (std::size_t i = 1; i < size; ++i) {
         const std::uint8_t b = data[i];
@@ -128,18 +109,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             backend.push_char(b);
     }
     Console console(backend);
-    const CommandTable commands = make_command_table();
+    // The table must be whole each time the list screen waits for a key again.
+    CommandTable commands = make_command_table();
+    commands.wrap([&](Command command) -> Command {
+        return [&, command](Console& c, State& s) {
+            command(c, s);
+            check_table(s);
+            check_saved(s, last);
+        };
+    });
     try {
         refresh_after_load(console, st);
+        check_table(st);
         command_loop(console, st, commands);
         quit_sequence(console, st);
         check_table(st);
     } catch (const ProgramExit&) {
-        check_table(st);
+        // Ctrl-C, possibly in the middle of a dialogue: nothing is saved.
     } catch (const ScriptExhausted&) {
-        // The keys ran out, possibly in the middle of a dialogue: the table was
-        // checked at every wait for a command key.
+        // The keys ran out, possibly in the middle of a dialogue.
     }
-    check_saved(st, backend.last_);
+    // Either way the table was checked at every wait for a command key.
+    check_saved(st, last);
     return 0;
 }

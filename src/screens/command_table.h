@@ -20,6 +20,12 @@ public:
     const Command* for_scan(std::uint8_t scan_code) const { return find(by_scan_, scan_code); }
     const Command* for_char(std::uint8_t ch) const { return find(by_char_, ch); }
 
+    // Replaces every command by wrapper(command): checks run around each one.
+    void wrap(const std::function<Command(Command)>& wrapper) {
+        for (auto* m : {&by_scan_, &by_char_})
+            for (auto& [key, command] : *m) command = wrapper(std::move(command));
+    }
+
 private:
     static const Command* find(const std::map<std::uint8_t, Command>& m, std::uint8_t k) {
         auto it = m.find(k);
