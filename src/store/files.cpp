@@ -129,15 +129,11 @@ int write_out(FileDescriptor& fd, const std::uint8_t* bytes, std::size_t size) {
     return fd.close();
 }
 
-}  // namespace
-
-LoadResult read_files(const std::string& folder, EventTable& table, Settings& settings) {
-    const Paths p(folder);
-    finish_interrupted_save(folder, p);
-
-    // Both opens are attempted before either is tested.
-    FileDescriptor data(::open(p.data.c_str(), O_RDWR | O_CLOEXEC));
-    FileDescriptor index(::open(p.index.c_str(), O_RDWR | O_CLOEXEC));
+// Both opens are attempted before either is tested.
+LoadResult read_pair(const std::string& data_path, const std::string& index_path, int flags,
+                     EventTable& table, Settings& settings) {
+    FileDescriptor data(::open(data_path.c_str(), flags | O_CLOEXEC));
+    FileDescriptor index(::open(index_path.c_str(), flags | O_CLOEXEC));
     if (!data.valid() || !index.valid()) return {LoadStatus::open_failed, {}, 0};
 
     std::array<std::uint8_t, kIndexSize> raw{};
@@ -163,6 +159,24 @@ LoadResult read_files(const std::string& folder, EventTable& table, Settings& se
     settings.days_overdue = get_int16(&raw[4]);
     settings.saver_seconds = get_int16(&raw[6]);
     return {};
+}
+
+}  // namespace
+
+LoadResult read_files(const std::string& folder, EventTable& table, Settings& settings) {
+    const Paths p(folder);
+    finish_interrupted_save(folder, p);
+    return read_pair(p.data, p.index, O_RDWR, table, settings);
+}
+
+LoadResult read_files_read_only(const std::string& folder, EventTable& table, Settings& settings) {
+    const Paths p(folder);
+    // A whole index temporary found alone already belongs to the data file in
+    // place (see above): read it instead of the old index, without renaming.
+    struct stat st;
+    const bool index_temp_whole = exists(p.index_temp, &st) && S_ISREG(st.st_mode) &&
+                                  st.st_size == kIndexSize && !exists(p.data_temp);
+    return read_pair(p.data, index_temp_whole ? p.index_temp : p.index, O_RDONLY, table, settings);
 }
 
 SaveResult write_files(const std::string& folder, const EventTable& table,
