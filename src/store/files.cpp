@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "store/little_endian.h"
 #include "store/posix_file.h"
 
 namespace qv {
@@ -63,16 +64,6 @@ void finish_interrupted_save(const std::string& folder, const Paths& p) {
     }
     if (index_temp) ::unlink(p.index_temp.c_str());
     if (data_temp) ::unlink(p.data_temp.c_str());
-}
-
-void put_int16(std::uint8_t* p, std::int16_t v) {
-    const auto u = static_cast<std::uint16_t>(v);
-    p[0] = static_cast<std::uint8_t>(u & 0xFF);
-    p[1] = static_cast<std::uint8_t>(u >> 8);
-}
-
-std::int16_t get_int16(const std::uint8_t* p) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
 }
 
 std::string record_location(int record) {

@@ -51,8 +51,8 @@ void type_event(PtyTerminal& t, std::string_view utf8, const char* day, const ch
 TEST(Journeys, FirstRunCreatesAnEmptyPair) {
     TempFolder folder;
     create_pair(folder);
-    EXPECT_EQ(std::filesystem::file_size(folder.path() / "quovarin.don"), 279000u);
-    EXPECT_EQ(read_file(folder.path() / "quovarin.idx"),
+    EXPECT_EQ(std::filesystem::file_size(folder.file("quovarin.don")), 279000u);
+    EXPECT_EQ(read_file(folder.file("quovarin.idx")),
               std::string("\x00\x00\x0F\x00\x07\x00\x2C\x01", 8));
 }
 
@@ -70,14 +70,14 @@ TEST(Journeys, AccentedEventIsShownAndSavedInCodePage437) {
     t.press(Key::esc);
     ASSERT_EQ(t.wait_exit(), 0) << t.screen_text();
 
-    const std::string data = read_file(folder.path() / "quovarin.don");
+    const std::string data = read_file(folder.file("quovarin.don"));
     ASSERT_EQ(data.size(), 279000u);
     const std::string text =
         "F\x88te \x85 l'\x82"
         "cole";
     EXPECT_EQ(data.substr(8, 1 + text.size()), static_cast<char>(text.size()) + text);
     EXPECT_EQ(data.substr(2, 6), std::string("\x18\x00\x0C\x00\xEA\x07", 6));
-    EXPECT_EQ(read_file(folder.path() / "quovarin.idx").substr(0, 2), std::string("\x01\x00", 2));
+    EXPECT_EQ(read_file(folder.file("quovarin.idx")).substr(0, 2), std::string("\x01\x00", 2));
 }
 
 TEST(Journeys, ClosingTheTerminalSavesWhatWasTyped) {
@@ -89,8 +89,8 @@ TEST(Journeys, ClosingTheTerminalSavesWhatWasTyped) {
     ASSERT_TRUE(t.wait_for_text("1 Enreg.")) << t.screen_text();
     ::kill(t.pid(), SIGHUP);
     ASSERT_EQ(t.wait_exit(), 0) << t.screen_text();
-    EXPECT_EQ(read_file(folder.path() / "quovarin.idx").substr(0, 2), std::string("\x01\x00", 2));
-    EXPECT_EQ(read_file(folder.path() / "quovarin.don").substr(9, 7), "R\x82union");
+    EXPECT_EQ(read_file(folder.file("quovarin.idx")).substr(0, 2), std::string("\x01\x00", 2));
+    EXPECT_EQ(read_file(folder.file("quovarin.don")).substr(9, 7), "R\x82union");
 }
 
 TEST(Journeys, SecondInstanceInTheSameFolderIsRefused) {

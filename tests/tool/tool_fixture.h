@@ -8,12 +8,12 @@
 
 #include "store/event_record.h"
 #include "store/settings.h"
+#include "support/events.h"
 #include "support/temp_folder.h"
 
 namespace qv::test {
 
 // A stamped record; the text in UTF-8.
-EventRecord event(int day, int month, int year, std::string_view text);
 
 struct ToolRun {
     int status = -1;
