@@ -20,10 +20,9 @@ namespace {
 
 using namespace qv;
 
-constexpr std::uint8_t kExtended[] = {scan::f1,   scan::f2,   scan::f3,   scan::f4,  scan::f5,
-                                      scan::f6,   scan::f7,   scan::f8,   scan::f9,  scan::f10,
-                                      scan::home, scan::pgup, scan::end,  scan::pgdn, scan::up,
-                                      scan::down};
+constexpr std::uint8_t kExtended[] = {
+    scan::f1, scan::f2,  scan::f3,   scan::f4,   scan::f5,  scan::f6,   scan::f7, scan::f8,
+    scan::f9, scan::f10, scan::home, scan::pgup, scan::end, scan::pgdn, scan::up, scan::down};
 
 void check(bool ok) {
     if (!ok) std::abort();
@@ -42,7 +41,7 @@ struct FileStamp {
 };
 
 FileStamp stamp() {
-    struct stat st{};
+    struct stat st {};
     ::stat((fuzz::folder() + "/" + kDataFileName).c_str(), &st);
     return {st.st_ino};
 }
@@ -71,10 +70,9 @@ void check_saved(const State& st, FileStamp& last) {
 
 void write_fixture() {
     EventTable table;
-    const int dates[][3] = {{4, 11, 1995}, {1, 1, 1995}, {29, 2, 1996}, {28, 10, 1995},
-                            {19, 11, 1995}, {31, 4, 1995}};
-    const char* texts[] = {"Réunion", "Nouvel an", "* Bissextile", "En retard", "Bientôt",
-                           "Mai"};
+    const int dates[][3] = {{4, 11, 1995},  {1, 1, 1995},   {29, 2, 1996},
+                            {28, 10, 1995}, {19, 11, 1995}, {31, 4, 1995}};
+    const char* texts[] = {"Réunion", "Nouvel an", "* Bissextile", "En retard", "Bientôt", "Mai"};
     for (int i = 0; i < 6; ++i) {
         EventRecord& r = table[++table.event_count];
         r.day = static_cast<std::int16_t>(dates[i][0]);

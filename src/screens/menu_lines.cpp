@@ -32,8 +32,7 @@ void draw_main_menu_lines(Console& c, const State& st) {
                  " Fichier: F8=Enregistre F10=Efface "_cp);
     write_at(c, 2, 24, 31,
              "P.préc./P.suiv.="_cp + kUp + kDown + "20 enreg. " + kDiamond + " Début/Fin="_cp +
-                 kUp + kDown + "100 enreg. " + kDiamond + " C=Calend. " + kDiamond +
-                 " F7=Quitte");
+                 kUp + kDown + "100 enreg. " + kDiamond + " C=Calend. " + kDiamond + " F7=Quitte");
     if (st.critical_mode) {
         write_at(c, 43, 25, 80, "Préven. "_cp + two_columns(st.settings.days_ahead) + " jours");
         write_at(c, 60, 25, 31, std::string(1, kDiamond));
