@@ -81,6 +81,12 @@ TEST_F(ProgramTest, FirstRunRefused) {
     EXPECT_TRUE(folder.names().empty());
 }
 
+TEST_F(ProgramTest, StopFromOutsideDuringTheFirstRunQuestion) {
+    backend.request_stop();
+    EXPECT_EQ(run_status({"C"}), 0);
+    EXPECT_TRUE(folder.names().empty());
+}
+
 TEST_F(ProgramTest, EscRightAfterStartWritesNothing) {
     write_pair({event(20, 11, 1995, "B"), event(1, 1, 1995, "A")});
     const auto data = folder.read(kDataFileName);
