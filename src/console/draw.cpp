@@ -1,6 +1,7 @@
 #include "console/draw.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace qv {
 namespace {
@@ -96,6 +97,12 @@ void write_at(Console& c, int x, int y, std::uint8_t attr, std::string_view text
     s.set_window(window.x1, window.y1, window.x2, window.y2);
     s.text_attr = saved_attr;
     s.goto_xy(cx, cy);
+}
+
+std::string right_aligned(long n, int width) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%*ld", width, n);
+    return buf;
 }
 
 void write_centred(Console& c, int y, std::string_view text) {

@@ -18,12 +18,6 @@ constexpr std::size_t kRowWidth = 75;
 // The credit string of row 22: exactly 18 characters, columns 34 to 51.
 constexpr std::string_view kCredit = " Agenda perpétuel ";
 
-std::string right_aligned(long n, int width) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%*ld", width, n);
-    return buf;
-}
-
 void draw_labels(Console& c, const State& st) {
     for (int y : {1, 22}) {
         write_at(c, 3, y, 78, " N° "_cp);
