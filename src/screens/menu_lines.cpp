@@ -1,6 +1,5 @@
 #include "screens/menu_lines.h"
 
-#include <cstdio>
 #include <string>
 
 #include "console/cp437.h"
