@@ -116,5 +116,26 @@ TEST(Journeys, SecondInstanceInTheSameFolderIsRefused) {
     EXPECT_EQ(names, (std::vector<std::string>{"quovarin.don", "quovarin.idx"}));
 }
 
+TEST(Journeys, SaveCutShortStopsWithCode101AndKeepsTheOldPair) {
+    TempFolder folder;
+    create_pair(folder);
+    const std::string data = read_file(folder.file("quovarin.don"));
+    // Room for the index file, not for the 279 000 bytes of the data file.
+    PtyTerminal t({.binary = "/usr/bin/prlimit",
+                   .args = {"--fsize=100000", QV_BINARY, "N"},
+                   .folder = folder.path(),
+                   .fake_time = "2026-12-22 10:00:00"});
+    ASSERT_TRUE(t.wait_for_text("0 Enreg.")) << t.screen_text();
+    t.press(Key::f8);
+    ASSERT_EQ(t.wait_exit(), 101) << t.screen_text();
+    EXPECT_NE(t.screen_text().find("Runtime error 101 at quovarin.don"), std::string::npos)
+        << t.screen_text();
+    EXPECT_EQ(read_file(folder.file("quovarin.don")), data);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names.size(), 2u) << "no temporary file left";
+}
+
 }  // namespace
 }  // namespace qv::e2e
