@@ -13,7 +13,7 @@
 #include "console/cp437.h"
 #include "console/headless_backend.h"
 #include "dates/day_number.h"
-#include "fuzz_folder.h"
+#include "fuzz_support.h"
 #include "store/files.h"
 
 namespace {
@@ -26,13 +26,6 @@ constexpr std::uint8_t kExtended[] = {
 
 void check(bool ok) {
     if (!ok) std::abort();
-}
-
-bool same(const EventTable& a, const EventTable& b) {
-    if (a.event_count != b.event_count) return false;
-    for (int i = 1; i <= MAX_EVENTS; ++i)
-        if (!(a[i] == b[i])) return false;
-    return true;
 }
 
 struct FileStamp {
@@ -65,7 +58,7 @@ void check_saved(const State& st, FileStamp& last) {
     EventTable table;
     Settings settings;
     check(read_files(st.folder, table, settings).status == LoadStatus::loaded);
-    check(same(table, st.table) && settings == st.settings);
+    check(fuzz::same(table, st.table) && settings == st.settings);
 }
 
 void write_fixture() {
