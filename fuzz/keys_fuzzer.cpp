@@ -13,27 +13,19 @@
 #include "console/cp437.h"
 #include "console/headless_backend.h"
 #include "dates/day_number.h"
-#include "fuzz_folder.h"
+#include "fuzz_support.h"
 #include "store/files.h"
 
 namespace {
 
 using namespace qv;
 
-constexpr std::uint8_t kExtended[] = {scan::f1,   scan::f2,   scan::f3,   scan::f4,  scan::f5,
-                                      scan::f6,   scan::f7,   scan::f8,   scan::f9,  scan::f10,
-                                      scan::home, scan::pgup, scan::end,  scan::pgdn, scan::up,
-                                      scan::down};
+constexpr std::uint8_t kExtended[] = {
+    scan::f1, scan::f2,  scan::f3,   scan::f4,   scan::f5,  scan::f6,   scan::f7, scan::f8,
+    scan::f9, scan::f10, scan::home, scan::pgup, scan::end, scan::pgdn, scan::up, scan::down};
 
 void check(bool ok) {
     if (!ok) std::abort();
-}
-
-bool same(const EventTable& a, const EventTable& b) {
-    if (a.event_count != b.event_count) return false;
-    for (int i = 1; i <= MAX_EVENTS; ++i)
-        if (!(a[i] == b[i])) return false;
-    return true;
 }
 
 struct FileStamp {
@@ -42,7 +34,7 @@ struct FileStamp {
 };
 
 FileStamp stamp() {
-    struct stat st{};
+    struct stat st {};
     ::stat((fuzz::folder() + "/" + kDataFileName).c_str(), &st);
     return {st.st_ino};
 }
@@ -66,15 +58,14 @@ void check_saved(const State& st, FileStamp& last) {
     EventTable table;
     Settings settings;
     check(read_files(st.folder, table, settings).status == LoadStatus::loaded);
-    check(same(table, st.table) && settings == st.settings);
+    check(fuzz::same(table, st.table) && settings == st.settings);
 }
 
 void write_fixture() {
     EventTable table;
-    const int dates[][3] = {{4, 11, 1995}, {1, 1, 1995}, {29, 2, 1996}, {28, 10, 1995},
-                            {19, 11, 1995}, {31, 4, 1995}};
-    const char* texts[] = {"Réunion", "Nouvel an", "* Bissextile", "En retard", "Bientôt",
-                           "Mai"};
+    const int dates[][3] = {{4, 11, 1995},  {1, 1, 1995},   {29, 2, 1996},
+                            {28, 10, 1995}, {19, 11, 1995}, {31, 4, 1995}};
+    const char* texts[] = {"Réunion", "Nouvel an", "* Bissextile", "En retard", "Bientôt", "Mai"};
     for (int i = 0; i < 6; ++i) {
         EventRecord& r = table[++table.event_count];
         r.day = static_cast<std::int16_t>(dates[i][0]);

@@ -1,7 +1,8 @@
 // Loader fuzzer: any bytes as the two files. The first byte is the length of
 // the index file, the bytes after it form the index file and then the data
-// file. Whatever they hold, loading must not fail unsafely, and a pair that
-// loads must save and load again to the same table.
+// file. Whatever they hold, loading must not fail unsafely, a pair that loads
+// must save and load again to the same table, and the list screen must show
+// it, paged and in both modes, without undefined behaviour.
 #include <unistd.h>
 
 #include <cstdint>
@@ -10,7 +11,11 @@
 #include <filesystem>
 #include <string>
 
-#include "fuzz_folder.h"
+#include "app/load_refresh.h"
+#include "console/headless_backend.h"
+#include "fuzz_support.h"
+#include "screens/critical_position.h"
+#include "screens/event_list.h"
 #include "store/files.h"
 
 namespace {
@@ -24,11 +29,22 @@ void write_file(const char* name, const std::uint8_t* data, std::size_t size) {
     std::fclose(f);
 }
 
-bool same(const qv::EventTable& a, const qv::EventTable& b) {
-    if (a.event_count != b.event_count) return false;
-    for (int i = 1; i <= qv::MAX_EVENTS; ++i)
-        if (!(a[i] == b[i])) return false;
-    return true;
+// The start-up refresh and the list, paged and in both modes.
+void show(const qv::EventTable& table, const qv::Settings& settings, bool critical) {
+    qv::HeadlessBackend backend;
+    qv::Console console(backend);
+    qv::State st;
+    st.table = table;
+    st.settings = settings;
+    st.critical_mode = critical;
+    qv::refresh_after_load(console, st);
+    for (std::uint8_t key : {qv::scan::pgdn, qv::scan::end, qv::scan::home, qv::scan::pgup}) {
+        qv::draw_event_list(console, st, key);
+        st.critical_mode = !st.critical_mode;
+        qv::position_on_first_critical(st);
+    }
+    for (int i = 1; i <= st.table.event_count; ++i)
+        if (qv::format_event_row(st.table[i], st.table[i].weekday).size() != 75) std::abort();
 }
 
 }  // namespace
@@ -50,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qv::Settings again_settings;
     if (qv::read_files(folder(), again, again_settings).status != qv::LoadStatus::loaded)
         std::abort();
-    if (!same(table, again) || !(settings == again_settings)) std::abort();
+    if (!qv::fuzz::same(table, again) || !(settings == again_settings)) std::abort();
+    show(table, settings, data[0] & 1);
     return 0;
 }

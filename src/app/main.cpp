@@ -1,4 +1,5 @@
 // quovarin: the events diary, started as "quovarin C" or "quovarin N".
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "console/terminal/terminal_backend.h"
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write must fail (and be reported), not kill us mid-save.
+    std::signal(SIGXFSZ, SIG_IGN);
     qv::TerminalBackend terminal;
     qv::Console console(terminal);
     std::vector<std::string> args(argv + 1, argv + argc);

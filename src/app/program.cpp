@@ -62,7 +62,11 @@ int run_program(Console& console, const std::vector<std::string>& args, const st
     const LoadResult loaded = read_files(st->folder, st->table, st->settings);
     switch (loaded.status) {
         case LoadStatus::open_failed:
-            damaged_file_dialogue(console, *st);
+            try {
+                damaged_file_dialogue(console, *st);
+            } catch (const StopRequested&) {
+                return 0;  // nothing was created: nothing to save
+            }
         case LoadStatus::bad_count:
             line(s, "Fichier d'index endommagé : " + std::to_string(loaded.bad_count) +
                         " événements annoncés (0 à 1000 possibles).");

@@ -23,7 +23,7 @@ struct DateTime {
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     // Shows the screen; only what changed since the last call reaches the display.

@@ -75,7 +75,9 @@ int Console::random(int n) {
     return std::uniform_int_distribution<int>(0, n - 1)(rng_);
 }
 
-void Console::randomize() { rng_.seed(static_cast<std::uint32_t>(backend_.monotonic_ms())); }
+void Console::randomize() {
+    rng_.seed(static_cast<std::uint32_t>(backend_.monotonic_ms()));
+}
 
 void Console::halt(int status) {
     present();

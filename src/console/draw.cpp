@@ -1,6 +1,7 @@
 #include "console/draw.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace qv {
 namespace {
@@ -36,8 +37,12 @@ void paint_shadow(Screen& s, int x1, int y1, int x2, int y2, std::uint8_t shadow
 
 }  // namespace
 
-void cursor_off(Console& c) { c.screen.set_cursor_shape(32, 0); }
-void cursor_on(Console& c) { c.screen.set_cursor_shape(3, 4); }
+void cursor_off(Console& c) {
+    c.screen.set_cursor_shape(32, 0);
+}
+void cursor_on(Console& c) {
+    c.screen.set_cursor_shape(3, 4);
+}
 
 void draw_single_frame(Console& c, int x1, int y1, int x2, int y2) {
     draw_frame(c.screen, x1, y1, x2, y2, kSingle);
@@ -94,6 +99,12 @@ void write_at(Console& c, int x, int y, std::uint8_t attr, std::string_view text
     s.goto_xy(cx, cy);
 }
 
+std::string right_aligned(long n, int width) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%*ld", width, n);
+    return buf;
+}
+
 void write_centred(Console& c, int y, std::string_view text) {
     Screen& s = c.screen;
     text = text.substr(0, 80);
@@ -109,11 +120,14 @@ void wait_seconds(Console& c, double seconds) {
     while (c.clock_ticks() - t0 <= needed) {
         // Sleep to the start of the next tick instead of polling.
         const std::int64_t now = c.monotonic_ms();
-        const std::int64_t next_tick = (static_cast<std::int64_t>(c.clock_ticks()) + 1) * 10000 / 182;
+        const std::int64_t next_tick =
+            (static_cast<std::int64_t>(c.clock_ticks()) + 1) * 10000 / 182;
         c.sleep_ms(static_cast<int>(std::max<std::int64_t>(1, next_tick - now + 1)));
     }
 }
 
-void flush_keyboard(Console& c) { c.flush_keyboard(); }
+void flush_keyboard(Console& c) {
+    c.flush_keyboard();
+}
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "console/console.h"
@@ -25,6 +26,9 @@ void open_shadowed_box(Console& c, int x1, int y1, int x2, int y2, std::uint8_t 
 
 // Writes at a screen position; the window, text_attr and cursor stay as they were.
 void write_at(Console& c, int x, int y, std::uint8_t attr, std::string_view s);
+// A number right-aligned in `width` columns, blank-padded.
+std::string right_aligned(long n, int width);
+
 // Centred on a window row, in the current text_attr.
 void write_centred(Console& c, int y, std::string_view s);
 

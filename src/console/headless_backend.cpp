@@ -6,7 +6,9 @@ namespace qv {
 
 HeadlessBackend::HeadlessBackend(DateTime start) : start_(start) {}
 
-void HeadlessBackend::push_key(KeyEvent key, std::int64_t at_ms) { keys_.push_back({key, at_ms}); }
+void HeadlessBackend::push_key(KeyEvent key, std::int64_t at_ms) {
+    keys_.push_back({key, at_ms});
+}
 
 void HeadlessBackend::type(std::string_view text) {
     for (char ch : text) push_char(static_cast<std::uint8_t>(ch));
@@ -18,7 +20,9 @@ void HeadlessBackend::push_key_after(KeyEvent key, double seconds) {
     push_key(key, from + static_cast<std::int64_t>(seconds * 1000));
 }
 
-void HeadlessBackend::present(const Screen&) { ++presents_; }
+void HeadlessBackend::present(const Screen&) {
+    ++presents_;
+}
 
 void HeadlessBackend::advance(std::int64_t ms) {
     now_ms_ += ms;
@@ -64,9 +68,8 @@ DateTime HeadlessBackend::local_time() {
     tm.tm_isdst = 0;
     std::time_t t = timegm(&tm);
     gmtime_r(&t, &tm);
-    return {tm.tm_year + 1900, tm.tm_mon + 1,          tm.tm_mday, tm.tm_wday,
-            tm.tm_hour,        tm.tm_min,              tm.tm_sec,
-            static_cast<int>((now_ms_ % 1000) / 10)};
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday,
+            tm.tm_hour,        tm.tm_min,     tm.tm_sec,  static_cast<int>((now_ms_ % 1000) / 10)};
 }
 
 }  // namespace qv

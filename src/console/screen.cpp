@@ -92,7 +92,9 @@ void Screen::new_line() {
     line_feed();
 }
 
-void Screen::set_cursor_shape(int start, int /*end*/) { cursor_visible_ = (start & 0x20) == 0; }
+void Screen::set_cursor_shape(int start, int /*end*/) {
+    cursor_visible_ = (start & 0x20) == 0;
+}
 
 int Screen::take_beeps() {
     int n = beeps_;

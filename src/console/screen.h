@@ -27,7 +27,7 @@ struct Rect {
 // Cells, active window, window-relative cursor and text attribute, with the
 // write operations of a PC text console. Pure: beeps are counted, not played.
 class Screen {
-public:
+  public:
     Screen();
 
     const Cell& cell(int x, int y) const { return cells_[index(x, y)]; }
@@ -67,7 +67,7 @@ public:
     // A row's text as UTF-8, columns from..to inclusive.
     std::string row_text(int y, int from = 1, int to = kScreenWidth) const;
 
-private:
+  private:
     static int index(int x, int y) { return (y - 1) * kScreenWidth + (x - 1); }
     void line_feed();
     void scroll_window_up();

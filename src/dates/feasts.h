@@ -9,9 +9,9 @@
 namespace qv {
 
 // The feast texts as stored, in code page 437.
-const std::string& easter_text();      // "* Jour de Pâques"
-const std::string& ascension_text();   // "* Jour de l'Ascension"
-const std::string& pentecost_text();   // "* Jour de la Pentecôte"
+const std::string& easter_text();     // "* Jour de Pâques"
+const std::string& ascension_text();  // "* Jour de l'Ascension"
+const std::string& pentecost_text();  // "* Jour de la Pentecôte"
 
 // day_number and weekday from day, month and year.
 void stamp_date(EventRecord& rec);

@@ -14,8 +14,10 @@ namespace qv {
 using Command = std::function<void(Console&, State&)>;
 
 class CommandTable {
-public:
-    void add_scan(std::uint8_t scan_code, Command command) { by_scan_[scan_code] = std::move(command); }
+  public:
+    void add_scan(std::uint8_t scan_code, Command command) {
+        by_scan_[scan_code] = std::move(command);
+    }
     void add_char(std::uint8_t ch, Command command) { by_char_[ch] = std::move(command); }
     const Command* for_scan(std::uint8_t scan_code) const { return find(by_scan_, scan_code); }
     const Command* for_char(std::uint8_t ch) const { return find(by_char_, ch); }
@@ -26,7 +28,7 @@ public:
             for (auto& [key, command] : *m) command = wrapper(std::move(command));
     }
 
-private:
+  private:
     static const Command* find(const std::map<std::uint8_t, Command>& m, std::uint8_t k) {
         auto it = m.find(k);
         return it == m.end() ? nullptr : &it->second;

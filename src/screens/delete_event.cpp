@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <string>
 
 #include "console/cp437.h"
@@ -14,12 +13,6 @@ namespace qv {
 namespace {
 
 constexpr std::uint8_t kLabel = 0x4E, kNotice = 0xCE;
-
-std::string four_columns(int n) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%4d", n);
-    return buf;
-}
 
 // A message on row 24 and a key to go on; the menu lines come back after it.
 void show_message(Console& c, const State& st, const std::string& message,
@@ -40,7 +33,7 @@ std::int16_t ask_number(Console& c, const State& st) {
     clear_status_lines(c);
     write_at(c, 3, 24, kLabel,
              " Effacement de l'enregistrement n°:      (de 1 à "_cp +
-                 four_columns(st.table.event_count) + " inclus) ");
+                 right_aligned(st.table.event_count, 4) + " inclus) ");
     write_at(c, 3, 25, 0x1E, "Entrée=Confirmation   Echap=Annulation"_cp);
     std::int16_t n = 0;
     c.screen.set_window(1, 1, kScreenWidth, kScreenHeight);
@@ -71,20 +64,22 @@ void delete_event(Console& c, State& st) {
         return;
     }
     if (n < 0 || n > table.event_count) {
-        show_message(c, st,
-                     " L'enregistrement n° "_cp + four_columns(n) + " n'existe pas.            ",
-                     " Pressez une touche quelconque pour continuer...   ");
+        show_message(
+            c, st, " L'enregistrement n° "_cp + right_aligned(n, 4) + " n'existe pas.            ",
+            " Pressez une touche quelconque pour continuer...   ");
         return;
     }
     show_preview(c, table[n]);
     c.screen.set_window(2, 2, 78, 21);
-    write_at(c, 3, 24, kLabel, " Effacer l'enregistrement n° "_cp + four_columns(n) + " O/N ?  ");
+    write_at(c, 3, 24, kLabel,
+             " Effacer l'enregistrement n° "_cp + right_aligned(n, 4) + " O/N ?  ");
     if (ask_yes_no(c) == 'N') {
         show_cancelled(c, st);
         return;
     }
     clear_status_lines(c);
-    write_at(c, 3, 24, kNotice, " Effacement de l'enregistrement n° "_cp + four_columns(n) + " ");
+    write_at(c, 3, 24, kNotice,
+             " Effacement de l'enregistrement n° "_cp + right_aligned(n, 4) + " ");
     // Emptied in place; the sort moves it behind the last event and renumbers.
     empty_record(table[n], 0);
     --table.event_count;

@@ -1,6 +1,5 @@
 #include "screens/event_list.h"
 
-#include <cstdio>
 
 #include "console/cp437.h"
 #include "console/draw.h"
@@ -17,12 +16,6 @@ constexpr std::size_t kRowWidth = 75;
 
 // The credit string of row 22: exactly 18 characters, columns 34 to 51.
 constexpr std::string_view kCredit = " Agenda perpétuel ";
-
-std::string right_aligned(long n, int width) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%*ld", width, n);
-    return buf;
-}
 
 void draw_labels(Console& c, const State& st) {
     for (int y : {1, 22}) {

@@ -1,6 +1,5 @@
 #include "screens/menu_lines.h"
 
-#include <cstdio>
 #include <string>
 
 #include "console/cp437.h"
@@ -10,13 +9,6 @@ namespace qv {
 namespace {
 
 constexpr char kDiamond = 4, kUp = 24, kDown = 25;
-
-// A number right-aligned in 2 columns, blank-padded.
-std::string two_columns(int n) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%2d", n);
-    return buf;
-}
 
 }  // namespace
 
@@ -32,12 +24,13 @@ void draw_main_menu_lines(Console& c, const State& st) {
                  " Fichier: F8=Enregistre F10=Efface "_cp);
     write_at(c, 2, 24, 31,
              "P.préc./P.suiv.="_cp + kUp + kDown + "20 enreg. " + kDiamond + " Début/Fin="_cp +
-                 kUp + kDown + "100 enreg. " + kDiamond + " C=Calend. " + kDiamond +
-                 " F7=Quitte");
+                 kUp + kDown + "100 enreg. " + kDiamond + " C=Calend. " + kDiamond + " F7=Quitte");
     if (st.critical_mode) {
-        write_at(c, 43, 25, 80, "Préven. "_cp + two_columns(st.settings.days_ahead) + " jours");
+        write_at(c, 43, 25, 80,
+                 "Préven. "_cp + right_aligned(st.settings.days_ahead, 2) + " jours");
         write_at(c, 60, 25, 31, std::string(1, kDiamond));
-        write_at(c, 62, 25, 64, "Dépass. "_cp + two_columns(st.settings.days_overdue) + " jours");
+        write_at(c, 62, 25, 64,
+                 "Dépass. "_cp + right_aligned(st.settings.days_overdue, 2) + " jours");
         write_at(c, 2, 25, 31,
                  "F5=Afficha. normal "_cp + kDiamond + " F6=Gestion Délais "_cp + kDiamond);
     } else {
@@ -46,10 +39,10 @@ void draw_main_menu_lines(Console& c, const State& st) {
 }
 
 void draw_delay_values(Console& c, const State& st) {
-    write_at(c, 10, 24, 0x5F, two_columns(st.settings.days_ahead));
-    write_at(c, 38, 24, 0x4F, two_columns(st.settings.days_overdue));
+    write_at(c, 10, 24, 0x5F, right_aligned(st.settings.days_ahead, 2));
+    write_at(c, 38, 24, 0x4F, right_aligned(st.settings.days_overdue, 2));
     const int seconds = st.settings.saver_seconds;
-    write_at(c, 73, 24, 0x3F, seconds <= 0 ? std::string(" \xEC") : two_columns(seconds / 60));
+    write_at(c, 73, 24, 0x3F, seconds <= 0 ? std::string(" \xEC") : right_aligned(seconds / 60, 2));
 }
 
 void draw_delay_menu_lines(Console& c, const State& st) {

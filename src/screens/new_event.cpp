@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <string>
 
 #include "console/cp437.h"
@@ -17,12 +16,6 @@ namespace {
 constexpr std::uint8_t kTyped = 0x3F, kField = 0x4E, kLine = 0x1E;
 constexpr int kTextWidth = 56;
 
-std::string four_columns(int n) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%4d", n);
-    return buf;
-}
-
 std::string upper_copy(const std::string& text) {
     std::string out = text;
     for (char& ch : out) ch = static_cast<char>(upper_case(static_cast<std::uint8_t>(ch)));
@@ -32,7 +25,7 @@ std::string upper_copy(const std::string& text) {
 void draw_entry_lines(Console& c, const State& st) {
     write_at(c, 8, 23, kLine,
              "* 1er car., PAQUES, ASCENSION, PENTECOTE = Quovar. permanent ?=Calend.");
-    write_at(c, 3, 24, kField, four_columns(st.table.event_count + 1));
+    write_at(c, 3, 24, kField, right_aligned(st.table.event_count + 1, 4));
     write_at(c, 2, 25, kLine, " Edition    Echap=Pas de changement   Entrée=Confirmation"_cp);
 }
 

@@ -2,20 +2,11 @@
 
 #include <algorithm>
 
+#include "store/little_endian.h"
 #include "store/real6.h"
 
 namespace qv {
 namespace {
-
-void put_int16(std::uint8_t* p, std::int16_t v) {
-    const auto u = static_cast<std::uint16_t>(v);
-    p[0] = static_cast<std::uint8_t>(u & 0xFF);
-    p[1] = static_cast<std::uint8_t>(u >> 8);
-}
-
-std::int16_t get_int16(const std::uint8_t* p) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
-}
 
 void put_string(std::uint8_t* p, const std::string& s, int capacity) {
     const int n = std::min<int>(static_cast<int>(s.size()), capacity);

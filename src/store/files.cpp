@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "store/little_endian.h"
 #include "store/posix_file.h"
 
 namespace qv {
@@ -65,16 +66,6 @@ void finish_interrupted_save(const std::string& folder, const Paths& p) {
     if (data_temp) ::unlink(p.data_temp.c_str());
 }
 
-void put_int16(std::uint8_t* p, std::int16_t v) {
-    const auto u = static_cast<std::uint16_t>(v);
-    p[0] = static_cast<std::uint8_t>(u & 0xFF);
-    p[1] = static_cast<std::uint8_t>(u >> 8);
-}
-
-std::int16_t get_int16(const std::uint8_t* p) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
-}
-
 std::string record_location(int record) {
     return std::string(kDataFileName) + ", enregistrement " + std::to_string(record);
 }
@@ -129,15 +120,11 @@ int write_out(FileDescriptor& fd, const std::uint8_t* bytes, std::size_t size) {
     return fd.close();
 }
 
-}  // namespace
-
-LoadResult read_files(const std::string& folder, EventTable& table, Settings& settings) {
-    const Paths p(folder);
-    finish_interrupted_save(folder, p);
-
-    // Both opens are attempted before either is tested.
-    FileDescriptor data(::open(p.data.c_str(), O_RDWR | O_CLOEXEC));
-    FileDescriptor index(::open(p.index.c_str(), O_RDWR | O_CLOEXEC));
+// Both opens are attempted before either is tested.
+LoadResult read_pair(const std::string& data_path, const std::string& index_path, int flags,
+                     EventTable& table, Settings& settings) {
+    FileDescriptor data(::open(data_path.c_str(), flags | O_CLOEXEC));
+    FileDescriptor index(::open(index_path.c_str(), flags | O_CLOEXEC));
     if (!data.valid() || !index.valid()) return {LoadStatus::open_failed, {}, 0};
 
     std::array<std::uint8_t, kIndexSize> raw{};
@@ -163,6 +150,24 @@ LoadResult read_files(const std::string& folder, EventTable& table, Settings& se
     settings.days_overdue = get_int16(&raw[4]);
     settings.saver_seconds = get_int16(&raw[6]);
     return {};
+}
+
+}  // namespace
+
+LoadResult read_files(const std::string& folder, EventTable& table, Settings& settings) {
+    const Paths p(folder);
+    finish_interrupted_save(folder, p);
+    return read_pair(p.data, p.index, O_RDWR, table, settings);
+}
+
+LoadResult read_files_read_only(const std::string& folder, EventTable& table, Settings& settings) {
+    const Paths p(folder);
+    // A whole index temporary found alone already belongs to the data file in
+    // place (see above): read it instead of the old index, without renaming.
+    struct stat st;
+    const bool index_temp_whole = exists(p.index_temp, &st) && S_ISREG(st.st_mode) &&
+                                  st.st_size == kIndexSize && !exists(p.data_temp);
+    return read_pair(p.data, index_temp_whole ? p.index_temp : p.index, O_RDONLY, table, settings);
 }
 
 SaveResult write_files(const std::string& folder, const EventTable& table,

@@ -36,6 +36,11 @@ struct LoadResult {
 // integers, then event_count records into slots 1..event_count exactly as stored.
 LoadResult read_files(const std::string& folder, EventTable& table, Settings& settings);
 
+// The same for readers that change nothing: files opened read-only, the
+// remains of an interrupted save left in place (read as the next start will
+// see them).
+LoadResult read_files_read_only(const std::string& folder, EventTable& table, Settings& settings);
+
 enum class SaveStatus {
     saved,
     create_failed,  // the disk-problem stop

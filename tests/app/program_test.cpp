@@ -4,11 +4,14 @@
 #include "dates/day_number.h"
 #include "store/files.h"
 #include "store/instance_lock.h"
+#include "support/events.h"
 #include "support/screen_test.h"
 #include "support/temp_folder.h"
 
 namespace qv {
 namespace {
+
+using test::event;
 
 class ProgramTest : public test::ScreenTest {
   protected:
@@ -19,25 +22,8 @@ class ProgramTest : public test::ScreenTest {
         const int thrown = run(std::move(args));
         return thrown == -1 ? status : thrown;
     }
-    static EventRecord event(int day, int month, int year, std::string_view text) {
-        EventRecord rec;
-        rec.day = static_cast<std::int16_t>(day);
-        rec.month = static_cast<std::int16_t>(month);
-        rec.year = static_cast<std::int16_t>(year);
-        rec.text = to_cp437(text);
-        rec.day_number = compute_day_number(day, month, year);
-        rec.weekday = weekday_abbrev(static_cast<std::int32_t>(rec.day_number));
-        return rec;
-    }
-    // Writes the pair with the given events in this order.
     void write_pair(const std::vector<EventRecord>& events, Settings settings = {}) {
-        EventTable table;
-        for (const EventRecord& e : events) {
-            const int n = ++table.event_count;
-            table[n] = e;
-            table[n].slot = static_cast<std::int16_t>(n);
-        }
-        ASSERT_EQ(write_files(folder.path(), table, settings).status, SaveStatus::saved);
+        test::write_pair(folder.path(), events, settings);
     }
     EventTable load() {
         EventTable table;
@@ -92,6 +78,12 @@ TEST_F(ProgramTest, FirstRunRefused) {
     EXPECT_ROW_PART(1, 1, 62, "Problème de disque. Le fichier de données a pu être endommagé.");
     EXPECT_ROW_PART(2, 1, 27, "En créer un nouveau  O/N ? ");
     EXPECT_ROW_PART(4, 1, 23, "  Programme avorté ... ");
+    EXPECT_TRUE(folder.names().empty());
+}
+
+TEST_F(ProgramTest, StopFromOutsideDuringTheFirstRunQuestion) {
+    backend.request_stop();
+    EXPECT_EQ(run_status({"C"}), 0);
     EXPECT_TRUE(folder.names().empty());
 }
 

@@ -115,8 +115,8 @@ TEST(Cp437, Utf8Conversions) {
     EXPECT_EQ(to_utf8("\x82t\x82"), "été");
     EXPECT_EQ("Problème"_cp, std::string("Probl\x8Ame"));
     char32_t c = 0;
-    EXPECT_EQ(decode_utf8("\xC3", c), 0);      // incomplete
-    EXPECT_EQ(decode_utf8("\xC3(", c), -1);    // malformed
+    EXPECT_EQ(decode_utf8("\xC3", c), 0);    // incomplete
+    EXPECT_EQ(decode_utf8("\xC3(", c), -1);  // malformed
     EXPECT_EQ(decode_utf8("\xE2\x94\x82", c), 3);
     EXPECT_EQ(c, U'│');
 }

@@ -13,23 +13,14 @@
 #include <utility>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 struct VTerm;
 struct VTermScreen;
 
 namespace qv::e2e {
 
-// A fresh folder, removed with everything in it.
-class TempFolder {
-  public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
+using test::TempFolder;
 
 struct RunOptions {
     std::string binary = QV_BINARY;

@@ -1,5 +1,4 @@
-// A fresh folder for a fuzzer's files, removed when the fuzzer ends; on tmpfs
-// where there is one, since the saves flush to disk on every run.
+// What both fuzzers use: a folder for their files and a table comparison.
 #pragma once
 
 #include <unistd.h>
@@ -8,8 +7,12 @@
 #include <filesystem>
 #include <string>
 
+#include "store/event_record.h"
+
 namespace qv::fuzz {
 
+// A fresh folder, removed when the fuzzer ends; on tmpfs where there is one,
+// since the saves flush to disk on every run.
 inline const std::string& folder() {
     struct Folder {
         Folder() {
@@ -22,6 +25,13 @@ inline const std::string& folder() {
     };
     static const Folder f;
     return f.path;
+}
+
+inline bool same(const EventTable& a, const EventTable& b) {
+    if (a.event_count != b.event_count) return false;
+    for (int i = 1; i <= MAX_EVENTS; ++i)
+        if (!(a[i] == b[i])) return false;
+    return true;
 }
 
 }  // namespace qv::fuzz

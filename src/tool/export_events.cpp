@@ -1,0 +1,106 @@
+#include "tool/export_events.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include "console/cp437.h"
+#include "dates/feasts.h"
+#include "dates/year_refresh.h"
+#include "store/sort.h"
+
+namespace qv {
+namespace {
+
+bool is_feast(const std::string& text) {
+    return text == easter_text() || text == ascension_text() || text == pentecost_text();
+}
+
+void set_feast(EventRecord& rec, int year) {
+    if (rec.text == easter_text()) set_easter(rec, year);
+    if (rec.text == ascension_text()) set_ascension(rec, year);
+    if (rec.text == pentecost_text()) set_pentecost(rec, year);
+}
+
+std::uint64_t fnv1a(const std::string& bytes) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// What makes an event the same from one export to the next.
+std::string identity(char kind, int day, int month, int year, const std::string& text) {
+    char head[48];
+    std::snprintf(head, sizeof head, "%c|%d/%d/%d|", kind, day, month, year);
+    std::string key(head);
+    key.append(text);
+    return key;
+}
+
+class UidMaker {
+  public:
+    std::string make(const std::string& key) {
+        // Two identical events stay two events: the second gets "-2".
+        const int n = ++seen_[key];
+        char uid[64];
+        if (n > 1) {
+            std::snprintf(uid, sizeof uid, "%016llx-%d@quovarines",
+                          static_cast<unsigned long long>(fnv1a(key)), n);
+        } else {
+            std::snprintf(uid, sizeof uid, "%016llx@quovarines",
+                          static_cast<unsigned long long>(fnv1a(key)));
+        }
+        return uid;
+    }
+
+  private:
+    std::map<std::string, int> seen_;
+};
+
+}  // namespace
+
+std::vector<OutgoingEvent> events_for_export(const EventTable& table, const CivilDate& today,
+                                             const YearRange& feast_years,
+                                             std::vector<std::string>& skipped) {
+    auto work = std::make_unique<EventTable>(table);
+    for (int i = 1; i <= work->event_count; ++i) refresh_for_year((*work)[i], today.year);
+    sort_and_index(*work);
+
+    UidMaker uids;
+    std::vector<OutgoingEvent> out;
+    for (int i = 1; i <= work->event_count; ++i) {
+        EventRecord rec = (*work)[i];
+        const std::string text = to_utf8(rec.text);
+        if (is_feast(rec.text)) {
+            for (int y = feast_years.first; y <= feast_years.last; ++y) {
+                set_feast(rec, y);
+                out.push_back({actual_date(rec.day, rec.month, rec.year), text, false,
+                               uids.make(identity('F', 0, 0, y, rec.text))});
+            }
+            continue;
+        }
+        if (rec.month < 1 || rec.month > 12 || !year_in_range(rec.year)) {
+            skipped.push_back(list_date(rec.day, rec.month, rec.year) + " " + text);
+            continue;
+        }
+        const bool yearly = !rec.text.empty() && rec.text[0] == '*';
+        // The year of a permanent event changes at every start: not part of its identity.
+        const std::string key = yearly ? identity('A', rec.day, rec.month, 0, rec.text)
+                                       : identity('D', rec.day, rec.month, rec.year, rec.text);
+        out.push_back({actual_date(rec.day, rec.month, rec.year), text, yearly, uids.make(key)});
+    }
+    // Feasts of later years among the others.
+    std::stable_sort(out.begin(), out.end(), [](const OutgoingEvent& a, const OutgoingEvent& b) {
+        return std::tie(a.date.year, a.date.month, a.date.day) <
+               std::tie(b.date.year, b.date.month, b.date.day);
+    });
+    return out;
+}
+
+}  // namespace qv

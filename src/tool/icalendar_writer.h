@@ -1,0 +1,15 @@
+// Events as an iCalendar file: one all-day event each.
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "tool/export_events.h"
+
+namespace qv {
+
+// `stamp` is the moment of the export (DTSTAMP).
+std::string write_icalendar(const std::vector<OutgoingEvent>& events, std::time_t stamp);
+
+}  // namespace qv

@@ -1,0 +1,32 @@
+// What an import adds to the table: incoming events made into records, the
+// ones the table already holds left out.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "store/event_record.h"
+#include "tool/civil_date.h"
+#include "tool/incoming_event.h"
+
+namespace qv {
+
+struct ImportPlan {
+    std::vector<EventRecord> added;  // dated and stamped, slot 0
+    int duplicates = 0;
+    std::vector<std::string> notes;
+    std::optional<std::string> error;  // the first event that cannot be taken
+};
+
+// Texts to code page 437, cut to the list's width; a yearly event becomes a
+// permanent one ("*" first) of today's year; a dated event whose text begins
+// with "*" loses it, or it would turn into a permanent event; the feast texts
+// stay feasts. Dates outside 1900..2099 make the whole import fail.
+ImportPlan plan_import(const EventTable& table, const std::vector<IncomingEvent>& events,
+                       const CivilDate& today);
+
+// Appends the records after the events in use, then sorts and renumbers.
+void add_to_table(EventTable& table, const std::vector<EventRecord>& added);
+
+}  // namespace qv

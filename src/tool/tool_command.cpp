@@ -1,0 +1,245 @@
+#include "tool/tool_command.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "console/cp437.h"
+#include "dates/day_number.h"
+#include "store/files.h"
+#include "store/instance_lock.h"
+#include "tool/agenda.h"
+#include "tool/csv.h"
+#include "tool/icalendar_writer.h"
+#include "tool/import_plan.h"
+#include "tool/tool_options.h"
+
+namespace qv {
+namespace {
+
+constexpr int kFailure = 1;
+constexpr int kBadUsage = 2;
+
+// A message for the user, ending the command with status 1.
+struct Failure {
+    std::string what;
+};
+
+std::string quoted(const std::string& s) {
+    return "« " + s + " »";
+}
+
+std::string describe_io(const IoFailure& f) {
+    if (f.code == 100) return f.location + " : fichier trop court";
+    if (f.code == 101) return f.location + " : disque plein";
+    return f.location + " : " + std::strerror(f.code);
+}
+
+void check_folder(const std::string& folder) {
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        throw Failure{"dossier " + quoted(folder) + " introuvable"};
+}
+
+struct Loaded {
+    std::unique_ptr<EventTable> table = std::make_unique<EventTable>();
+    Settings settings;
+};
+
+Loaded load(const std::string& folder, bool for_writing) {
+    check_folder(folder);
+    Loaded l;
+    const LoadResult r = for_writing ? read_files(folder, *l.table, l.settings)
+                                     : read_files_read_only(folder, *l.table, l.settings);
+    const std::string where = " dans le dossier " + quoted(folder);
+    switch (r.status) {
+        case LoadStatus::loaded:
+            return l;
+        case LoadStatus::open_failed:
+            throw Failure{std::string("impossible d'ouvrir ") + kDataFileName + " et " +
+                          kIndexFileName + where +
+                          (for_writing ? " en lecture et écriture" : " en lecture") +
+                          " (fichiers absents ? « quovarin C » les crée au premier lancement)"};
+        case LoadStatus::bad_count:
+            throw Failure{std::string(kIndexFileName) + where +
+                          " endommagé : " + std::to_string(r.bad_count) +
+                          " événements annoncés (0 à 1000 possibles)"};
+        case LoadStatus::io_error:
+            throw Failure{"erreur de lecture" + where + ", " + describe_io(r.failure)};
+    }
+    return l;
+}
+
+CivilDate today_of(const ToolOptions& o) {
+    return o.today ? *o.today : system_today();
+}
+
+std::string event_line(const EventRecord& e) {
+    return list_date(e.day, e.month, e.year) + " " +
+           weekday_abbrev(compute_day_number(e.day, e.month, e.year)) + " " + to_utf8(e.text);
+}
+
+void note(ToolStreams& io, const std::string& what) {
+    io.err << "quovarin-outil : note : " << what << "\n";
+}
+
+int agenda(const ToolOptions& o, ToolStreams& io) {
+    Loaded l = load(o.folder, false);
+    if (o.days_ahead) l.settings.days_ahead = static_cast<std::int16_t>(*o.days_ahead);
+    if (o.days_overdue) l.settings.days_overdue = static_cast<std::int16_t>(*o.days_overdue);
+    for (const AgendaLine& line : agenda_lines(*l.table, l.settings, today_of(o)))
+        io.out << format_agenda_line(line, io.out_is_terminal) << "\n";
+    return 0;
+}
+
+bool ends_with_nocase(const std::string& s, const std::string& tail) {
+    if (s.size() < tail.size()) return false;
+    for (std::size_t i = 0; i < tail.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - tail.size() + i])) != tail[i])
+            return false;
+    }
+    return true;
+}
+
+int export_events(const ToolOptions& o, ToolStreams& io) {
+    const Loaded l = load(o.folder, false);
+    const CivilDate today = today_of(o);
+    std::vector<std::string> skipped;
+    const auto events = events_for_export(
+        *l.table, today, o.feast_years.value_or(YearRange{today.year, today.year}), skipped);
+    for (const std::string& s : skipped) note(io, "date impossible, non exporté : " + s);
+
+    const FileFormat format = o.format.value_or(
+        ends_with_nocase(o.output, ".csv") ? FileFormat::csv : FileFormat::icalendar);
+    const std::string text =
+        format == FileFormat::csv ? write_csv(events) : write_icalendar(events, std::time(nullptr));
+    if (o.output.empty()) {
+        io.out << text;
+        io.out.flush();
+        if (!io.out) throw Failure{"écriture sur la sortie standard impossible"};
+        return 0;
+    }
+    std::ofstream file(o.output, std::ios::binary | std::ios::trunc);
+    if (!file)
+        throw Failure{"impossible de créer " + quoted(o.output) + " : " + std::strerror(errno)};
+    file << text;
+    file.close();
+    if (!file)
+        throw Failure{"écriture de " + quoted(o.output) + " interrompue : " + std::strerror(errno)};
+    return 0;
+}
+
+std::string read_input(const std::string& name, std::istream& in) {
+    std::ostringstream text;
+    if (name == "-") {
+        text << in.rdbuf();
+        return text.str();
+    }
+    struct stat st;
+    if (::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        throw Failure{quoted(name) + " est un dossier, pas un fichier"};
+    std::ifstream file(name, std::ios::binary);
+    if (!file) throw Failure{"impossible de lire " + quoted(name) + " : " + std::strerror(errno)};
+    text << file.rdbuf();
+    if (file.bad()) throw Failure{"lecture de " + quoted(name) + " interrompue"};
+    return text.str();
+}
+
+FileFormat input_format(const ToolOptions& o, const std::string& text) {
+    if (o.format) return *o.format;
+    if (ends_with_nocase(o.input, ".ics") || ends_with_nocase(o.input, ".ical"))
+        return FileFormat::icalendar;
+    if (ends_with_nocase(o.input, ".csv")) return FileFormat::csv;
+    const auto start = text.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
+    const bool ical = start != std::string::npos && text.size() - start >= 15 &&
+                      ends_with_nocase(text.substr(start, 15), "begin:vcalendar");
+    return ical ? FileFormat::icalendar : FileFormat::csv;
+}
+
+int import_events(const ToolOptions& o, ToolStreams& io) {
+    const std::string name = o.input == "-" ? "entrée standard" : o.input;
+    const std::string text = read_input(o.input, io.in);
+    const IncomingEvents incoming = input_format(o, text) == FileFormat::icalendar
+                                        ? events_from_icalendar(text)
+                                        : events_from_csv(text);
+    if (incoming.error)
+        throw Failure{quoted(name) + ", " + *incoming.error + " ; rien n'a été importé"};
+    for (const std::string& n : incoming.notes) note(io, n);
+
+    // Held to the end: quovarin must not start and load the old pair meanwhile.
+    check_folder(o.folder);
+    const auto lock = InstanceLock::acquire(o.folder);
+    if (!lock)
+        throw Failure{"quovarin est lancé dans le dossier " + quoted(o.folder) +
+                      " : quittez-le avant d'importer ; rien n'a été importé"};
+    Loaded l = load(o.folder, !o.dry_run);
+
+    const ImportPlan plan = plan_import(*l.table, incoming.events, today_of(o));
+    if (plan.error) throw Failure{quoted(name) + ", " + *plan.error + " ; rien n'a été importé"};
+    for (const std::string& n : plan.notes) note(io, n);
+    const int room = MAX_EVENTS - l.table->event_count;
+    const int wanted = static_cast<int>(plan.added.size());
+    if (wanted > room)
+        throw Failure{std::to_string(wanted) +
+                      " événements nouveaux, mais la table n'a de place que pour " +
+                      std::to_string(room) + " (1000 au plus) ; rien n'a été importé"};
+
+    if (o.dry_run) {
+        io.out << "Essai : " << wanted << " événement(s) seraient ajoutés, " << plan.duplicates
+               << " déjà présent(s) laissé(s) de côté ; rien n'est modifié.\n";
+        for (const EventRecord& e : plan.added) io.out << event_line(e) << "\n";
+        return 0;
+    }
+    if (wanted > 0) {
+        add_to_table(*l.table, plan.added);
+        const SaveResult saved = write_files(o.folder, *l.table, l.settings);
+        if (saved.status == SaveStatus::create_failed)
+            throw Failure{"impossible d'écrire les fichiers dans le dossier " + quoted(o.folder) +
+                          " ; rien n'a été importé"};
+        if (saved.status == SaveStatus::io_error)
+            throw Failure{"erreur d'écriture dans le dossier " + quoted(o.folder) + ", " +
+                          describe_io(saved.failure) +
+                          " ; les anciens fichiers sont restés intacts"};
+    }
+    io.out << wanted << " événement(s) ajouté(s), " << plan.duplicates
+           << " déjà présent(s) laissé(s) de côté.\n";
+    return 0;
+}
+
+}  // namespace
+
+int run_tool(const std::vector<std::string>& args, ToolStreams io) {
+    const auto parsed = parse_tool_options(args);
+    if (std::holds_alternative<HelpAsked>(parsed)) {
+        io.out << kToolHelp;
+        return 0;
+    }
+    if (const UsageError* e = std::get_if<UsageError>(&parsed)) {
+        io.err << "quovarin-outil : " << e->what << "\nEssayez « quovarin-outil --help ».\n";
+        return kBadUsage;
+    }
+    const ToolOptions& o = std::get<ToolOptions>(parsed);
+    try {
+        switch (o.command) {
+            case ToolCommand::agenda:
+                return agenda(o, io);
+            case ToolCommand::export_events:
+                return export_events(o, io);
+            case ToolCommand::import_events:
+                return import_events(o, io);
+        }
+    } catch (const Failure& f) {
+        io.err << "quovarin-outil : " << f.what << "\n";
+    } catch (const std::bad_alloc&) {
+        io.err << "quovarin-outil : mémoire insuffisante\n";
+    }
+    return kFailure;
+}
+
+}  // namespace qv

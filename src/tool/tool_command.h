@@ -1,0 +1,20 @@
+// quovarin-outil from its command line to its exit status.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+struct ToolStreams {
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+    bool out_is_terminal = false;  // colours only then
+};
+
+// 0 on success, 1 on a failure (a message on err), 2 on bad usage.
+int run_tool(const std::vector<std::string>& args, ToolStreams io);
+
+}  // namespace qv

@@ -1,0 +1,178 @@
+#include "tool/tool_options.h"
+
+#include <charconv>
+
+namespace qv {
+
+const char* const kToolHelp =
+    "Usage : quovarin-outil COMMANDE [OPTIONS]\n"
+    "Compagnon de quovarin : travaille sans écran sur quovarin.don et quovarin.idx.\n"
+    "\n"
+    "Commandes :\n"
+    "  agenda           affiche les événements de la fenêtre critique (en retard,\n"
+    "                   du jour, à venir), un par ligne, dans l'ordre des dates\n"
+    "  export           écrit les événements en iCalendar (.ics) ou en CSV\n"
+    "  import FICHIER   ajoute les événements d'un fichier iCalendar ou CSV\n"
+    "                   (« - » : l'entrée standard)\n"
+    "\n"
+    "Options :\n"
+    "  --dossier DOSSIER    dossier des fichiers (par défaut le dossier courant)\n"
+    "  --date JJ/MM/AAAA    date du jour à utiliser au lieu de celle du système\n"
+    "  --avance N           agenda : jours à venir (0 à 99, par défaut ceux du fichier)\n"
+    "  --retard N           agenda : jours de retard (0 à 99, par défaut ceux du fichier)\n"
+    "  --format ics|csv     export et import : format (sinon d'après le nom du fichier)\n"
+    "  --sortie FICHIER     export : fichier à écrire (par défaut la sortie standard)\n"
+    "  --annees AAAA[-AAAA] export : années des fêtes mobiles (par défaut l'année en cours)\n"
+    "  --essai              import : montre ce qui serait ajouté sans rien modifier\n"
+    "  --help               affiche cette aide\n"
+    "\n"
+    "Codes de sortie : 0 réussite, 1 échec (message sur la sortie d'erreur),\n"
+    "2 mauvaise utilisation.\n";
+
+namespace {
+
+std::optional<int> whole_number(const std::string& s) {
+    int v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+std::optional<YearRange> year_range(const std::string& s) {
+    const auto dash = s.find('-');
+    const auto first = whole_number(s.substr(0, dash));
+    const auto last = dash == std::string::npos ? first : whole_number(s.substr(dash + 1));
+    if (!first || !last || !year_in_range(*first) || !year_in_range(*last) || *first > *last)
+        return std::nullopt;
+    return YearRange{*first, *last};
+}
+
+struct Parser {
+    explicit Parser(const std::vector<std::string>& a) : args(a) {}
+    const std::vector<std::string>& args;
+    std::size_t i = 0;
+    ToolOptions opts;
+    std::optional<ToolCommand> command;
+    std::vector<std::string> operands;
+
+    // The value of an option, given as "--name value" or "--name=value".
+    std::optional<std::string> value(const std::string& name, const std::string& arg) {
+        if (arg.size() > name.size() && arg[name.size()] == '=') return arg.substr(name.size() + 1);
+        if (i + 1 >= args.size()) return std::nullopt;
+        return args[++i];
+    }
+};
+
+bool is_option(const std::string& arg, const char* name) {
+    return arg == name || (arg.starts_with(name) && arg.size() > std::string(name).size() &&
+                           arg[std::string(name).size()] == '=');
+}
+
+const char* command_name(ToolCommand c) {
+    switch (c) {
+        case ToolCommand::agenda:
+            return "agenda";
+        case ToolCommand::export_events:
+            return "export";
+        case ToolCommand::import_events:
+            return "import";
+    }
+    return "";
+}
+
+}  // namespace
+
+std::variant<ToolOptions, HelpAsked, UsageError> parse_tool_options(
+    const std::vector<std::string>& args) {
+    Parser p(args);
+    struct Used {
+        std::string name;
+        std::vector<ToolCommand> for_commands;
+    };
+    std::vector<Used> used;
+    for (; p.i < args.size(); ++p.i) {
+        const std::string& arg = args[p.i];
+        if (arg == "--help" || arg == "-h" || arg == "--aide") return HelpAsked{};
+        if (arg == "--essai") {
+            p.opts.dry_run = true;
+            used.push_back({arg, {ToolCommand::import_events}});
+            continue;
+        }
+        if (arg == "-" || !arg.starts_with("-")) {
+            if (!p.command && arg == "agenda") {
+                p.command = ToolCommand::agenda;
+            } else if (!p.command && arg == "export") {
+                p.command = ToolCommand::export_events;
+            } else if (!p.command && arg == "import") {
+                p.command = ToolCommand::import_events;
+            } else if (!p.command) {
+                return UsageError{"commande inconnue « " + arg + " » (agenda, export ou import)"};
+            } else {
+                p.operands.push_back(arg);
+            }
+            continue;
+        }
+        const std::string name = arg.substr(0, arg.find('='));
+        static const std::vector<std::string> with_value = {
+            "--dossier", "--date", "--avance", "--retard", "--format", "--sortie", "--annees"};
+        bool known = false;
+        for (const std::string& o : with_value) known = known || is_option(arg, o.c_str());
+        if (!known) return UsageError{"option inconnue « " + name + " »"};
+        const auto v = p.value(name, arg);
+        if (!v) return UsageError{"l'option " + name + " attend une valeur"};
+        if (name == "--dossier") {
+            if (v->empty()) return UsageError{"--dossier : nom de dossier vide"};
+            p.opts.folder = *v;
+        } else if (name == "--date") {
+            p.opts.today = parse_date(*v);
+            if (!p.opts.today || !year_in_range(p.opts.today->year))
+                return UsageError{"--date : « " + *v +
+                                  " » n'est pas une date JJ/MM/AAAA de 1900 à 2099"};
+        } else if (name == "--avance" || name == "--retard") {
+            const auto n = whole_number(*v);
+            if (!n || *n < 0 || *n > 99)
+                return UsageError{name + " : « " + *v +
+                                  " » n'est pas un nombre de jours de 0 à 99"};
+            (name == "--avance" ? p.opts.days_ahead : p.opts.days_overdue) = *n;
+            used.push_back({name, {ToolCommand::agenda}});
+        } else if (name == "--format") {
+            if (*v == "ics" || *v == "ical" || *v == "icalendar") {
+                p.opts.format = FileFormat::icalendar;
+            } else if (*v == "csv") {
+                p.opts.format = FileFormat::csv;
+            } else {
+                return UsageError{"--format : « " + *v + " » inconnu (ics ou csv)"};
+            }
+            used.push_back({name, {ToolCommand::export_events, ToolCommand::import_events}});
+        } else if (name == "--sortie") {
+            if (v->empty()) return UsageError{"--sortie : nom de fichier vide"};
+            p.opts.output = *v == "-" ? "" : *v;
+            used.push_back({name, {ToolCommand::export_events}});
+        } else if (name == "--annees") {
+            p.opts.feast_years = year_range(*v);
+            if (!p.opts.feast_years)
+                return UsageError{"--annees : « " + *v +
+                                  " » n'est pas une année ou une suite AAAA-AAAA de 1900 à 2099"};
+            used.push_back({name, {ToolCommand::export_events}});
+        }
+    }
+    if (!p.command) return UsageError{"commande manquante (agenda, export ou import)"};
+    p.opts.command = *p.command;
+    for (const Used& u : used) {
+        bool fits = false;
+        for (ToolCommand c : u.for_commands) fits = fits || c == p.opts.command;
+        if (!fits)
+            return UsageError{"l'option " + u.name + " ne s'applique pas à " +
+                              command_name(p.opts.command)};
+    }
+    if (p.opts.command == ToolCommand::import_events) {
+        if (p.operands.size() != 1)
+            return UsageError{"import attend un seul fichier (« - » pour l'entrée standard)"};
+        p.opts.input = p.operands[0];
+    } else if (!p.operands.empty()) {
+        return UsageError{"argument en trop « " + p.operands[0] + " »"};
+    }
+    return p.opts;
+}
+
+}  // namespace qv

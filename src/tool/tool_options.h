@@ -1,0 +1,39 @@
+// The command line of quovarin-outil.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "tool/civil_date.h"
+#include "tool/export_events.h"
+
+namespace qv {
+
+enum class ToolCommand { agenda, export_events, import_events };
+enum class FileFormat { icalendar, csv };
+
+struct ToolOptions {
+    ToolCommand command = ToolCommand::agenda;
+    std::string folder = ".";
+    std::optional<CivilDate> today;
+    std::optional<int> days_ahead, days_overdue;  // agenda
+    std::optional<FileFormat> format;             // export, import
+    std::string output;                           // export; empty: standard output
+    std::optional<YearRange> feast_years;         // export
+    std::string input;                            // import; "-": standard input
+    bool dry_run = false;                         // import
+};
+
+struct HelpAsked {};
+struct UsageError {
+    std::string what;
+};
+
+std::variant<ToolOptions, HelpAsked, UsageError> parse_tool_options(
+    const std::vector<std::string>& args);
+
+extern const char* const kToolHelp;
+
+}  // namespace qv

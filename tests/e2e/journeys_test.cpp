@@ -1,0 +1,141 @@
+// A user's journeys through the real program in a terminal: first run, typing
+// an accented event, leaving by closing the terminal, a second instance.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "e2e/pty_terminal.h"
+
+namespace qv::e2e {
+namespace {
+
+std::string read_file(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+RunOptions options(const TempFolder& folder, const char* mode) {
+    return {.args = {mode}, .folder = folder.path(), .fake_time = "2026-12-22 10:00:00"};
+}
+
+// A first run answered O twice: an empty pair in the folder.
+void create_pair(const TempFolder& folder) {
+    PtyTerminal t(options(folder, "N"));
+    ASSERT_TRUE(t.wait_for_text("En créer un nouveau  O/N ?")) << t.screen_text();
+    t.send("o");
+    ASSERT_TRUE(t.wait_for_text("Créer un nouveau fichier et effacer l'actuel O/N ?"))
+        << t.screen_text();
+    t.send("O");
+    ASSERT_EQ(t.wait_exit(), 0) << t.screen_text();
+    EXPECT_FALSE(t.alternate_screen());
+    EXPECT_NE(t.screen_text().find("Fichier reconstitué avec succès. Relancez le programme..."),
+              std::string::npos)
+        << t.screen_text();
+}
+
+// F1, the text, then day, month and year, each confirmed with Enter.
+void type_event(PtyTerminal& t, std::string_view utf8, const char* day, const char* month,
+                const char* year) {
+    t.press(Key::f1);
+    ASSERT_TRUE(t.wait_for_text("Entrée=Confirmation")) << t.screen_text();
+    t.send(utf8);
+    t.press(Key::enter);
+    for (const char* field : {day, month, year}) {
+        t.send(field);
+        t.press(Key::enter);
+    }
+}
+
+TEST(Journeys, FirstRunCreatesAnEmptyPair) {
+    TempFolder folder;
+    create_pair(folder);
+    EXPECT_EQ(std::filesystem::file_size(folder.file("quovarin.don")), 279000u);
+    EXPECT_EQ(read_file(folder.file("quovarin.idx")),
+              std::string("\x00\x00\x0F\x00\x07\x00\x2C\x01", 8));
+}
+
+TEST(Journeys, AccentedEventIsShownAndSavedInCodePage437) {
+    TempFolder folder;
+    create_pair(folder);
+    PtyTerminal t(options(folder, "C"));
+    ASSERT_TRUE(t.wait_for_text("0 Enreg.")) << t.screen_text();
+    EXPECT_NE(t.row_text(1).find(" 22/12/2026 "), std::string::npos) << t.screen_text();
+    type_event(t, "Fête à l'école", "24", "12", "2026");
+    ASSERT_TRUE(t.wait_for_text("1 Enreg.")) << t.screen_text();
+    EXPECT_NE(t.row_text(2).find("│Fête à l'école···"), std::string::npos) << t.screen_text();
+    EXPECT_NE(t.row_text(2).find("│24/12/2026│ 2"), std::string::npos) << t.screen_text();
+    EXPECT_EQ(t.attr_at(3, 2), 80) << "coming in two days: black on magenta";
+    t.press(Key::esc);
+    ASSERT_EQ(t.wait_exit(), 0) << t.screen_text();
+
+    const std::string data = read_file(folder.file("quovarin.don"));
+    ASSERT_EQ(data.size(), 279000u);
+    const std::string text =
+        "F\x88te \x85 l'\x82"
+        "cole";
+    EXPECT_EQ(data.substr(8, 1 + text.size()), static_cast<char>(text.size()) + text);
+    EXPECT_EQ(data.substr(2, 6), std::string("\x18\x00\x0C\x00\xEA\x07", 6));
+    EXPECT_EQ(read_file(folder.file("quovarin.idx")).substr(0, 2), std::string("\x01\x00", 2));
+}
+
+TEST(Journeys, ClosingTheTerminalSavesWhatWasTyped) {
+    TempFolder folder;
+    create_pair(folder);
+    PtyTerminal t(options(folder, "N"));
+    ASSERT_TRUE(t.wait_for_text("0 Enreg.")) << t.screen_text();
+    type_event(t, "Réunion", "5", "1", "2027");
+    ASSERT_TRUE(t.wait_for_text("1 Enreg.")) << t.screen_text();
+    ::kill(t.pid(), SIGHUP);
+    ASSERT_EQ(t.wait_exit(), 0) << t.screen_text();
+    EXPECT_EQ(read_file(folder.file("quovarin.idx")).substr(0, 2), std::string("\x01\x00", 2));
+    EXPECT_EQ(read_file(folder.file("quovarin.don")).substr(9, 7), "R\x82union");
+}
+
+TEST(Journeys, SecondInstanceInTheSameFolderIsRefused) {
+    TempFolder folder;
+    create_pair(folder);
+    PtyTerminal first(options(folder, "N"));
+    ASSERT_TRUE(first.wait_for_text("0 Enreg.")) << first.screen_text();
+
+    PtyTerminal second(options(folder, "N"));
+    const auto status = second.wait_exit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_NE(*status, 0);
+    EXPECT_NE(second.screen_text().find("Quovarines est déjà lancé dans ce dossier"),
+              std::string::npos)
+        << second.screen_text();
+
+    first.press(Key::esc);
+    EXPECT_EQ(first.wait_exit(), 0);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"quovarin.don", "quovarin.idx"}));
+}
+
+TEST(Journeys, SaveCutShortStopsWithCode101AndKeepsTheOldPair) {
+    TempFolder folder;
+    create_pair(folder);
+    const std::string data = read_file(folder.file("quovarin.don"));
+    // Room for the index file, not for the 279 000 bytes of the data file.
+    PtyTerminal t({.binary = "/usr/bin/prlimit",
+                   .args = {"--fsize=100000", QV_BINARY, "N"},
+                   .folder = folder.path(),
+                   .fake_time = "2026-12-22 10:00:00"});
+    ASSERT_TRUE(t.wait_for_text("0 Enreg.")) << t.screen_text();
+    t.press(Key::f8);
+    ASSERT_EQ(t.wait_exit(), 101) << t.screen_text();
+    EXPECT_NE(t.screen_text().find("Runtime error 101 at quovarin.don"), std::string::npos)
+        << t.screen_text();
+    EXPECT_EQ(read_file(folder.file("quovarin.don")), data);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names.size(), 2u) << "no temporary file left";
+}
+
+}  // namespace
+}  // namespace qv::e2e

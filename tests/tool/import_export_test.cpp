@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <regex>
+#include <set>
+
+#include "console/cp437.h"
+#include "dates/feasts.h"
+#include "store/instance_lock.h"
+#include "tool/tool_fixture.h"
+
+namespace qv {
+namespace {
+
+using test::event;
+
+// "d/m/y|text" in UTF-8 per event, sorted: what a user sees of a table.
+std::vector<std::string> shown(const std::vector<EventRecord>& events) {
+    std::vector<std::string> out;
+    for (const EventRecord& e : events) {
+        out.push_back(std::to_string(e.day) + "/" + std::to_string(e.month) + "/" +
+                      std::to_string(e.year) + "|" + to_utf8(e.text));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<std::string> uids(const std::string& ics) {
+    std::vector<std::string> out;
+    const std::regex uid("UID:([^\r]*)\r\n");
+    for (auto it = std::sregex_iterator(ics.begin(), ics.end(), uid); it != std::sregex_iterator();
+         ++it) {
+        out.push_back((*it)[1]);
+    }
+    return out;
+}
+
+// Times are seen in the local zone; the tests fix it.
+class ImportExportTest : public test::ToolTest {
+  protected:
+    void SetUp() override {
+        const char* tz = std::getenv("TZ");
+        saved_tz_ = tz ? std::optional<std::string>(tz) : std::nullopt;
+        ::setenv("TZ", "Europe/Paris", 1);
+        ::tzset();
+    }
+    void TearDown() override {
+        if (saved_tz_) {
+            ::setenv("TZ", saved_tz_->c_str(), 1);
+        } else {
+            ::unsetenv("TZ");
+        }
+        ::tzset();
+    }
+    void write_empty_pair() { write_pair({}); }
+
+    // Stored as the diary keeps them on 1/3/2026: the permanent event and
+    // the feast carry this year's dates.
+    const std::vector<EventRecord> diary = {
+        event(5, 3, 2026, "Réunion, salle \"B\""),
+        event(12, 6, 2026, "* Anniversaire de Zoé"),
+        [] {
+            EventRecord e;
+            set_easter(e, 2026);
+            return e;
+        }(),
+        event(1, 1, 1900, "Premier jour possible"),
+        event(31, 12, 2099, "Dernier jour possible"),
+        event(14, 7, 2026, "½ journée ░ ☺ Ça fête ß"),
+        event(20, 3, 2026, std::string(56, 'X')),
+    };
+
+    std::optional<std::string> saved_tz_;
+};
+
+TEST_F(ImportExportTest, ExportThenImportIntoAnEmptyPairGivesTheSameEvents) {
+    for (const char* format : {"ics", "csv"}) {
+        SCOPED_TRACE(format);
+        write_pair(diary);
+        const auto exported = run({"export", "--format", format, "--date", "1/3/2026"});
+        ASSERT_EQ(exported.status, 0) << exported.err;
+        write_text(std::string("agenda.") + format, exported.out);
+
+        write_empty_pair();
+        const auto imported =
+            run({"import", folder.file(std::string("agenda.") + format), "--date", "1/3/2026"});
+        ASSERT_EQ(imported.status, 0) << imported.err;
+        EXPECT_EQ(imported.out, "7 événement(s) ajouté(s), 0 déjà présent(s) laissé(s) de côté.\n");
+        EXPECT_EQ(shown(read_events()), shown(diary));
+    }
+}
+
+TEST_F(ImportExportTest, ExportWritesAllDayEventsAYearlyRuleAndTheFeastOfEachYearAsked) {
+    write_pair({event(5, 3, 2026, "Réunion"), event(12, 6, 2019, "* Anniversaire"),
+                event(31, 4, 2026, "Fin avril"), event(1, 1, 2020, "* Jour de la Pentecôte")});
+    const auto r = run({"export", "--date", "1/3/2026", "--annees", "2026-2027"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::regex event_re("BEGIN:VEVENT\r\n([^]*?)END:VEVENT\r\n");
+    std::vector<std::string> events;
+    for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), event_re);
+         it != std::sregex_iterator(); ++it) {
+        std::string body = (*it)[1];
+        body = std::regex_replace(body, std::regex("(UID|DTSTAMP):[^\r]*\r\n"), "");
+        events.push_back(body);
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          "DTSTART;VALUE=DATE:20260305\r\nDTEND;VALUE=DATE:20260306\r\n"
+                          "SUMMARY:Réunion\r\nTRANSP:TRANSPARENT\r\n",
+                          // 31/4 is kept as typed in the diary and placed on 1/5.
+                          "DTSTART;VALUE=DATE:20260501\r\nDTEND;VALUE=DATE:20260502\r\n"
+                          "SUMMARY:Fin avril\r\nTRANSP:TRANSPARENT\r\n",
+                          "DTSTART;VALUE=DATE:20260524\r\nDTEND;VALUE=DATE:20260525\r\n"
+                          "SUMMARY:* Jour de la Pentecôte\r\nTRANSP:TRANSPARENT\r\n",
+                          "DTSTART;VALUE=DATE:20260612\r\nDTEND;VALUE=DATE:20260613\r\n"
+                          "SUMMARY:* Anniversaire\r\nTRANSP:TRANSPARENT\r\n"
+                          "RRULE:FREQ=YEARLY\r\n",
+                          "DTSTART;VALUE=DATE:20270516\r\nDTEND;VALUE=DATE:20270517\r\n"
+                          "SUMMARY:* Jour de la Pentecôte\r\nTRANSP:TRANSPARENT\r\n",
+                      }));
+    EXPECT_TRUE(r.out.starts_with("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"));
+}
+
+TEST_F(ImportExportTest, UidsStayTheSameFromOneExportToTheNext) {
+    write_pair({event(5, 3, 2026, "Réunion"), event(5, 3, 2026, "Réunion"),
+                event(12, 6, 2026, "* Anniversaire")});
+    const auto first = uids(run({"export", "--date", "1/3/2026"}).out);
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(std::set<std::string>(first.begin(), first.end()).size(), 3u)
+        << "two identical events keep two UIDs";
+
+    // A year later, with one event more: the anniversary is the same event.
+    write_pair({event(1, 1, 2027, "Nouvel an"), event(5, 3, 2026, "Réunion"),
+                event(5, 3, 2026, "Réunion"), event(12, 6, 2026, "* Anniversaire")});
+    const auto second = uids(run({"export", "--date", "1/3/2027"}).out);
+    for (const std::string& uid : first)
+        EXPECT_EQ(std::count(second.begin(), second.end(), uid), 1);
+}
+
+TEST_F(ImportExportTest, CsvExportHasAHeaderAndQuotesWhatNeedsIt) {
+    write_pair({event(5, 3, 2026, "Réunion, salle \"B\""), event(4, 11, 1995, "Sans virgule")});
+    const auto r = run({"export", "--sortie", folder.file("liste.csv"), "--date", "1/3/2026"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(read_text("liste.csv"),
+              "date,jour,texte\r\n"
+              "04/11/1995,Samedi,Sans virgule\r\n"
+              "05/03/2026,Jeudi,\"Réunion, salle \"\"B\"\"\"\r\n");
+}
+
+TEST_F(ImportExportTest, AFileFromAnotherCalendarProgramImportsAsExpected) {
+    write_empty_pair();
+    const auto r = run({"import", QV_FIXTURES "/tool/other_program.ics", "--date", "1/3/2026"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(shown(read_events()),
+              shown({
+                  // 21:30 in New York is the next morning in Paris.
+                  event(6, 3, 2026, "Appel New York"),
+                  event(12, 6, 2026, "* Anniversaire de Zoé"),
+                  // 23:30 UTC is half past midnight in Paris.
+                  event(11, 3, 2026, "Train de nuit"),
+                  // Unfolded, typographic apostrophes made straight, cut to 56.
+                  event(1, 4, 2026, "Réunion trimestrielle du conseil d'administration de l'a"),
+                  // Only the first date of a weekly rule; its moved occurrence is left out.
+                  event(2, 3, 2026, "Piscine"),
+                  // A dated event must not turn into a permanent one.
+                  event(15, 3, 2026, "Urgent ***"),
+                  event(20, 3, 2026, "OEuvre ? caritative"),
+              }));
+    EXPECT_NE(r.err.find("UID piscine@exemple.org : répétition WEEKLY non reprise"),
+              std::string::npos)
+        << r.err;
+}
+
+TEST_F(ImportExportTest, AFileWrittenByPythonsIcalendarPackageImports) {
+    const std::string ics = folder.file("tiers.ics");
+    const std::string command =
+        "/usr/bin/python3 " QV_FIXTURES "/tool/make_calendar.py '" + ics + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "python3-icalendar is not installed";
+    write_pair({event(5, 9, 2019, "* Mariage de Léa, Paul")});
+    const auto r = run({"import", ics, "--date", "1/3/2026"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "3 événement(s) ajouté(s), 1 déjà présent(s) laissé(s) de côté.\n");
+    EXPECT_EQ(shown(read_events()),
+              shown({event(5, 9, 2019, "* Mariage de Léa, Paul"),
+                     event(21, 6, 2026, "Fête de la musique"), event(2, 7, 2026, "Vol retour"),
+                     event(2, 5, 2026, "Assemblée générale " + std::string(37, 'x'))}));
+}
+
+TEST_F(ImportExportTest, EventsAlreadyInTheTableAreSkipped) {
+    write_pair({event(5, 3, 2026, "Réunion"), event(12, 6, 2019, "* Anniversaire"),
+                event(1, 1, 2019, "* Jour de Pâques")});
+    write_text("nouveaux.csv",
+               "date;texte\n"
+               "05/03/2026;Réunion\n"
+               "2026-06-12;* Anniversaire\n"
+               "01/04/2031;* Jour de Pâques\n"
+               "05/03/2027;Réunion\n"
+               "05/03/2027;Réunion\n");
+    const auto r = run({"import", folder.file("nouveaux.csv"), "--date", "1/3/2026"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1 événement(s) ajouté(s), 4 déjà présent(s) laissé(s) de côté.\n");
+    EXPECT_EQ(read_events().size(), 4u);
+}
+
+TEST_F(ImportExportTest, ADryRunShowsWhatWouldBeAddedAndChangesNothing) {
+    write_pair({event(5, 3, 2026, "Réunion")});
+    write_text("n.csv", "date,texte\r\n05/03/2026,Réunion\r\n24/12/2026,Réveillon\r\n");
+    const auto before = pair_bytes();
+    const auto r = run({"import", "--essai", folder.file("n.csv"), "--date", "1/3/2026"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "Essai : 1 événement(s) seraient ajoutés, 1 déjà présent(s) laissé(s) de côté ; rien "
+              "n'est modifié.\n"
+              "24/12/2026 Je Réveillon\n");
+    EXPECT_EQ(pair_bytes(), before);
+}
+
+TEST_F(ImportExportTest, ImportFromStandardInput) {
+    write_empty_pair();
+    const auto r = run({"import", "-", "--date", "1/3/2026"},
+                       "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:a\r\n"
+                       "DTSTART;VALUE=DATE:20260401\r\nSUMMARY:Poisson\r\nEND:VEVENT\r\n"
+                       "END:VCALENDAR\r\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(shown(read_events()), shown({event(1, 4, 2026, "Poisson")}));
+}
+
+struct Refusal {
+    const char* name;
+    std::string input;  // written as the file to import; empty: none
+    const char* file;
+    std::string message;  // part of the message expected on standard error
+};
+
+class ImportRefusalTest : public ImportExportTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(ImportRefusalTest, LeavesBothFilesByteForByte) {
+    const Refusal& c = GetParam();
+    write_pair({event(5, 3, 2026, "Réunion"), event(12, 6, 2026, "* Anniversaire")});
+    if (!c.input.empty()) write_text(c.file, c.input);
+    const auto before = pair_bytes();
+    const auto names = folder.names();
+
+    const auto r = run({"import", folder.file(c.file), "--date", "1/3/2026"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(pair_bytes(), before);
+    EXPECT_EQ(folder.names(), names);
+}
+
+const std::string kOneEvent =
+    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:futur@ailleurs\r\n"
+    "DTSTART;VALUE=DATE:21000101\r\nSUMMARY:Trop tard\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImportRefusalTest,
+    ::testing::Values(
+        Refusal{"CsvDateBefore1900", "date,texte\r\n01/01/2026,Bon\r\n31/12/1850,Trop tôt\r\n",
+                "a.csv", "ligne 3 : date 31/12/1850 hors de 1900 à 2099 ; rien n'a été importé"},
+        Refusal{"IcsDateAfter2099", kOneEvent, "a.ics",
+                "UID futur@ailleurs : date 01/01/2100 hors de 1900 à 2099"},
+        Refusal{"IcsImpossibleDate",
+                std::regex_replace(kOneEvent, std::regex("21000101"), "20261345"), "a.ics",
+                "UID futur@ailleurs : date 45/13/2026 impossible"},
+        Refusal{"CsvUnreadableDate", "date,texte\r\nlundi,Bon\r\n", "a.csv",
+                "ligne 2 : date « lundi » illisible"},
+        Refusal{"IcsNotClosed", kOneEvent.substr(0, kOneEvent.size() - 15), "a.ics",
+                "pas un calendrier iCalendar complet"},
+        Refusal{"IcsWithoutStart",
+                std::regex_replace(kOneEvent, std::regex("DTSTART[^\r]*\r\n"), ""), "a.ics",
+                "UID futur@ailleurs : pas de date de début (DTSTART) lisible"},
+        Refusal{"CsvOpenQuote", "date,texte\r\n01/01/2026,\"Bon\r\n", "a.csv",
+                "ligne 2 : guillemet ouvert jamais refermé"},
+        Refusal{"CsvWithoutTextColumn", "date,quoi\r\n01/01/2026,Bon\r\n", "a.csv",
+                "ligne 1 : en-tête sans les colonnes « date » et « texte »"},
+        Refusal{"CsvShortRecord", "date,jour,texte\r\n01/01/2026,Jeudi\r\n", "a.csv",
+                "ligne 2 : 2 champ(s), 3 attendus"},
+        Refusal{"MissingFile", "", "absent.ics", "impossible de lire"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ImportExportTest, RefusesWhenTheTableWouldExceed1000Events) {
+    write_pair(std::vector<EventRecord>(998, event(1, 1, 2026, "Plein")));
+    write_text("n.csv", "date,texte\r\n01/02/2026,Un\r\n02/02/2026,Deux\r\n03/02/2026,Trois\r\n");
+    const auto before = pair_bytes();
+    const auto r = run({"import", folder.file("n.csv"), "--date", "1/3/2026"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("3 événements nouveaux, mais la table n'a de place que pour 2"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(pair_bytes(), before);
+}
+
+TEST_F(ImportExportTest, RefusesWhileTheDiaryRunsInTheFolder) {
+    write_pair({event(5, 3, 2026, "Réunion")});
+    write_text("n.csv", "date,texte\r\n24/12/2026,Réveillon\r\n");
+    const auto before = pair_bytes();
+    const auto lock = InstanceLock::acquire(folder.path());
+    ASSERT_TRUE(lock);
+    for (const char* dry : {"--date=1/3/2026", "--essai"}) {
+        const auto r = run({"import", folder.file("n.csv"), dry});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("quovarin est lancé dans le dossier"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(pair_bytes(), before);
+}
+
+TEST_F(ImportExportTest, DamagedOrMissingDataFilesAreNamed) {
+    const auto missing = run({"agenda"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("impossible d'ouvrir quovarin.don et quovarin.idx dans le dossier"),
+              std::string::npos)
+        << missing.err;
+
+    write_pair({event(5, 3, 2026, "Réunion")});
+    auto index = folder.read("quovarin.idx");
+    index[0] = 0xD0;  // 2000 events announced
+    index[1] = 0x07;
+    folder.write("quovarin.idx", index);
+    write_text("n.csv", "date,texte\r\n24/12/2026,Réveillon\r\n");
+    const auto before = pair_bytes();
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"agenda"}, {"export"}, {"import", folder.file("n.csv")}}) {
+        const auto r = run(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("quovarin.idx dans le dossier « " + folder.path() +
+                             " » endommagé : 2000 événements annoncés"),
+                  std::string::npos)
+            << r.err;
+    }
+    EXPECT_EQ(pair_bytes(), before);
+}
+
+}  // namespace
+}  // namespace qv

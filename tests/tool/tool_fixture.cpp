@@ -1,0 +1,53 @@
+#include "tool/tool_fixture.h"
+
+#include <sstream>
+
+#include "console/cp437.h"
+#include "dates/feasts.h"
+#include "store/files.h"
+#include "tool/tool_command.h"
+
+namespace qv::test {
+
+void ToolTest::write_pair(const std::vector<EventRecord>& events, const Settings& settings) {
+    test::write_pair(folder.path(), events, settings);
+}
+
+std::vector<EventRecord> ToolTest::read_events(Settings* settings) {
+    auto table = std::make_unique<EventTable>();
+    Settings s;
+    EXPECT_EQ(read_files_read_only(folder.path(), *table, s).status, LoadStatus::loaded);
+    if (settings) *settings = s;
+    std::vector<EventRecord> out;
+    for (int i = 1; i <= table->event_count; ++i) out.push_back((*table)[i]);
+    return out;
+}
+
+std::vector<std::uint8_t> ToolTest::pair_bytes() const {
+    std::vector<std::uint8_t> bytes = folder.read(kDataFileName);
+    const std::vector<std::uint8_t> index = folder.read(kIndexFileName);
+    bytes.insert(bytes.end(), index.begin(), index.end());
+    return bytes;
+}
+
+void ToolTest::write_text(const std::string& name, const std::string& text) const {
+    folder.write(name, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+std::string ToolTest::read_text(const std::string& name) const {
+    const auto bytes = folder.read(name);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+ToolRun ToolTest::run(std::vector<std::string> args, const std::string& input, bool terminal) {
+    args.insert(args.begin(), {"--dossier", folder.path()});
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    ToolRun r;
+    r.status = run_tool(args, {in, out, err, terminal});
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+}  // namespace qv::test
