@@ -1,6 +1,5 @@
 #include "screens/event_list.h"
 
-
 #include "console/cp437.h"
 #include "console/draw.h"
 #include "dates/day_number.h"
