@@ -76,7 +76,7 @@ int Console::random(int n) {
 }
 
 void Console::randomize() {
-    rng_.seed(static_cast<std::uint32_t>(backend_.monotonic_ms()));
+    rng_ = std::mt19937(static_cast<std::uint32_t>(backend_.monotonic_ms()));
 }
 
 void Console::halt(int status) {

@@ -1,9 +1,9 @@
 #include <string>
 
 #include "console/cp437.h"
-#include "dates/day_number.h"
 #include "screens/editing_commands.h"
 #include "screens/event_list.h"
+#include "support/events.h"
 #include "support/screen_test.h"
 
 namespace qv {
@@ -16,15 +16,7 @@ class DeleteEventTest : public test::ScreenTest {
         for (int n = 1; n <= 12; ++n) add(n, "Evt " + std::to_string(n));
     }
     void add(int day, const std::string& text, int month = 3) {
-        const int n = ++state.table.event_count;
-        EventRecord& rec = state.table[n];
-        rec.slot = static_cast<std::int16_t>(n);
-        rec.day = static_cast<std::int16_t>(day);
-        rec.month = static_cast<std::int16_t>(month);
-        rec.year = 1995;
-        rec.text = text;
-        rec.day_number = compute_day_number(day, month, 1995);
-        rec.weekday = weekday_abbrev(compute_day_number(day, month, 1995));
+        test::append_event(state.table, test::event(day, month, 1995, text));
     }
     // Typed keys, Enter and Esc included.
     void keys(std::string_view s) {

@@ -1,7 +1,6 @@
 #include "screens/event_list.h"
 
-#include "console/cp437.h"
-#include "dates/day_number.h"
+#include "support/events.h"
 #include "support/screen_test.h"
 
 namespace qv {
@@ -14,17 +13,7 @@ class EventListTest : public test::ScreenTest {
         state.settings = {15, 7, 300};
     }
     void add(int day, int month, int year, std::string_view text) {
-        const int n = ++state.table.event_count;
-        EventRecord& rec = state.table[n];
-        rec = {static_cast<std::int16_t>(n),
-               static_cast<std::int16_t>(day),
-               static_cast<std::int16_t>(month),
-               static_cast<std::int16_t>(year),
-               to_cp437(text),
-               "",
-               0};
-        rec.day_number = compute_day_number(day, month, year);
-        rec.weekday = weekday_abbrev(static_cast<std::int32_t>(rec.day_number));
+        test::append_event(state.table, test::event(day, month, year, text));
     }
     void fill(int count) {
         for (int i = 0; i < count; ++i) add(1, 1, 1995, "e");

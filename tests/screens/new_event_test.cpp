@@ -4,6 +4,7 @@
 #include "console/cp437.h"
 #include "dates/day_number.h"
 #include "screens/editing_commands.h"
+#include "support/events.h"
 #include "support/screen_test.h"
 
 namespace qv {
@@ -14,16 +15,8 @@ class NewEventTest : public test::ScreenTest {
     NewEventTest() { state.today = {1995, 11, 4, 6, 0}; }
 
     void fill(int count) {
-        for (int n = 1; n <= count; ++n) {
-            EventRecord& rec = state.table[n];
-            rec.day = 1;
-            rec.month = 1;
-            rec.year = 1995;
-            rec.text.assign(1, 'e');
-            rec.day_number = compute_day_number(1, 1, 1995);
-            rec.weekday = weekday_abbrev(compute_day_number(1, 1, 1995));
-        }
-        state.table.event_count = static_cast<std::int16_t>(count);
+        for (int n = 1; n <= count; ++n)
+            test::append_event(state.table, test::event(1, 1, 1995, "e"));
     }
     // Typed keys, Enter and Esc included ("\r", "\x1b").
     void keys(std::string_view utf8) {

@@ -18,14 +18,16 @@ EventRecord event(int day, int month, int year, std::string_view text) {
     return rec;
 }
 
+void append_event(EventTable& table, const EventRecord& rec) {
+    const int n = ++table.event_count;
+    table[n] = rec;
+    table[n].slot = static_cast<std::int16_t>(n);
+}
+
 void write_pair(const std::string& folder, const std::vector<EventRecord>& events,
                 const Settings& settings) {
     EventTable table;
-    for (const EventRecord& e : events) {
-        const int n = ++table.event_count;
-        table[n] = e;
-        table[n].slot = static_cast<std::int16_t>(n);
-    }
+    for (const EventRecord& e : events) append_event(table, e);
     ASSERT_EQ(write_files(folder, table, settings).status, SaveStatus::saved);
 }
 
