@@ -93,6 +93,21 @@ TEST(Journeys, ClosingTheTerminalSavesWhatWasTyped) {
     EXPECT_EQ(read_file(folder.file("quovarin.don")).substr(9, 7), "R\x82union");
 }
 
+TEST(Journeys, ClosingTheWindowInADialogueSavesTheChanges) {
+    TempFolder folder;
+    create_pair(folder);
+    PtyTerminal t(options(folder, "C"));
+    ASSERT_TRUE(t.wait_for_text("0 Enreg.")) << t.screen_text();
+    t.press(Key::f6);
+    ASSERT_TRUE(t.wait_for_text("F8=Retour au menu principal")) << t.screen_text();
+    t.press(Key::f1);  // 16 days ahead
+    ASSERT_TRUE(t.wait_for_text("Préven. 16 jours avant")) << t.screen_text();
+    t.hang_up();
+    ASSERT_EQ(t.wait_exit(), 0);
+    EXPECT_EQ(read_file(folder.file("quovarin.idx")),
+              std::string("\x00\x00\x10\x00\x07\x00\x2C\x01", 8));
+}
+
 TEST(Journeys, SecondInstanceInTheSameFolderIsRefused) {
     TempFolder folder;
     create_pair(folder);

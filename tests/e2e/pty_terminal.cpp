@@ -159,6 +159,11 @@ void PtyTerminal::resize(int rows, int columns) {
     ioctl(master_, TIOCSWINSZ, &size);
 }
 
+void PtyTerminal::hang_up() {
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+}
+
 void PtyTerminal::pump(int timeout_ms) {
     pollfd fd{master_, POLLIN, 0};
     if (poll(&fd, 1, timeout_ms) <= 0) return;

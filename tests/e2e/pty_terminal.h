@@ -74,6 +74,8 @@ class PtyTerminal {
     void send(std::string_view bytes);
     void press(Key key) { send(key_sequence(term_, key)); }
     void resize(int rows, int columns);
+    // Closes our side of the pseudo-terminal, as closing a terminal window does.
+    void hang_up();
 
     // Reads output until the predicate holds or the deadline passes.
     bool wait_for(const std::function<bool()>& predicate, int timeout_ms = 5000);
