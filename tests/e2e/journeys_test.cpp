@@ -63,7 +63,9 @@ TEST(Journeys, AccentedEventIsShownAndSavedInCodePage437) {
     ASSERT_TRUE(t.wait_for_text("0 Enreg.")) << t.screen_text();
     EXPECT_NE(t.row_text(1).find(" 22/12/2026 "), std::string::npos) << t.screen_text();
     type_event(t, "Fête à l'école", "24", "12", "2026");
-    ASSERT_TRUE(t.wait_for_text("1 Enreg.")) << t.screen_text();
+    // The list is drawn again with the new event on its first row.
+    ASSERT_TRUE(t.wait_for([&] { return t.row_text(2).find("│ 2") != std::string::npos; }))
+        << t.screen_text();
     EXPECT_NE(t.row_text(2).find("│Fête à l'école···"), std::string::npos) << t.screen_text();
     EXPECT_NE(t.row_text(2).find("│24/12/2026│ 2"), std::string::npos) << t.screen_text();
     EXPECT_EQ(t.attr_at(3, 2), 80) << "coming in two days: black on magenta";
