@@ -57,14 +57,17 @@ std::string saver_date_line(const State& st) {
 }  // namespace
 
 void wait_key(Console& c, State& st, std::string_view return_screen) {
+    // A wait that ends without a key has just looked: no second look is needed.
+    bool key_waiting = c.key_pressed();
     for (;;) {
-        if (c.key_pressed()) return;
+        if (key_waiting) return;
         read_clock(c, st);
         draw_clock(c, st);
         const int saver = st.settings.saver_seconds;
         if (saver > 0 && idle_seconds(c, st) > saver) {
             run_screen_saver(c, st, return_screen);
             st.idle_since = c.clock_ticks();
+            key_waiting = c.key_pressed();
             continue;
         }
         int timeout = ms_to_next_second(st);
@@ -73,7 +76,7 @@ void wait_key(Console& c, State& st, std::string_view return_screen) {
             const double left_ms = (saver - idle_seconds(c, st)) * 1000.0 + 60.0;
             if (left_ms < timeout) timeout = left_ms < 1 ? 1 : static_cast<int>(left_ms);
         }
-        c.wait_for_key(timeout);
+        key_waiting = c.wait_for_key(timeout);
     }
 }
 
