@@ -126,11 +126,7 @@ TEST(Journeys, SecondInstanceInTheSameFolderIsRefused) {
 
     first.press(Key::esc);
     EXPECT_EQ(first.wait_exit(), 0);
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder.path()))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"quovarin.don", "quovarin.idx"}));
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"quovarin.don", "quovarin.idx"}));
 }
 
 TEST(Journeys, SaveCutShortStopsWithCode101AndKeepsTheOldPair) {
@@ -148,10 +144,8 @@ TEST(Journeys, SaveCutShortStopsWithCode101AndKeepsTheOldPair) {
     EXPECT_NE(t.screen_text().find("Runtime error 101 at quovarin.don"), std::string::npos)
         << t.screen_text();
     EXPECT_EQ(read_file(folder.file("quovarin.don")), data);
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder.path()))
-        names.push_back(e.path().filename().string());
-    EXPECT_EQ(names.size(), 2u) << "no temporary file left";
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"quovarin.don", "quovarin.idx"}))
+        << "no temporary file left";
 }
 
 }  // namespace
