@@ -25,6 +25,20 @@ std::int32_t compute_day_number(int day, int month, int year) {
     return static_cast<std::int32_t>(floor_div(1461 * y, 4) + floor_div(153 * m, 5) + day - 621049);
 }
 
+int month_length(int month, int year) {
+    switch (month) {
+        case 2:
+            return year % 4 == 0 ? 29 : 28;
+        case 4:
+        case 6:
+        case 9:
+        case 11:
+            return 30;
+        default:
+            return 31;
+    }
+}
+
 int weekday_index(std::int32_t n) {
     return static_cast<int>(((n % 7) + 7) % 7);
 }

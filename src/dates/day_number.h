@@ -11,6 +11,10 @@ namespace qv {
 // day 0 is the last day of the month before.
 std::int32_t compute_day_number(int day, int month, int year);
 
+// Days in a month, every year divisible by four a leap year; 31 for a month
+// outside 1..12.
+int month_length(int month, int year);
+
 // trunc(n) mod 7, 0 = Sunday; negative n are brought into 0..6.
 int weekday_index(std::int32_t n);
 std::string weekday_name(std::int32_t n);    // 8 characters, blank-padded

@@ -12,12 +12,6 @@ int mod(int a, int n) {
     return ((a % n) + n) % n;
 }
 
-int month_length(int month, int year) {
-    static constexpr int kLengths[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month == 2 && mod(year, 4) != 0) return 28;
-    return kLengths[month - 1];
-}
-
 // Easter's date moved on by `days`, carried into the following months. The
 // month is checked so that any record ends the loop.
 void add_days(EventRecord& rec, int days) {
@@ -91,6 +85,20 @@ void set_pentecost(EventRecord& rec, int current_year) {
     add_days(rec, 49);
     rec.text = pentecost_text();
     stamp_date(rec);
+}
+
+bool is_permanent(const std::string& text) {
+    return !text.empty() && text[0] == '*';
+}
+
+bool is_feast(const std::string& text) {
+    return text == easter_text() || text == ascension_text() || text == pentecost_text();
+}
+
+void refresh_feast(EventRecord& rec, int year) {
+    if (rec.text == easter_text()) set_easter(rec, year);
+    if (rec.text == ascension_text()) set_ascension(rec, year);
+    if (rec.text == pentecost_text()) set_pentecost(rec, year);
 }
 
 void renew_permanent(EventRecord& rec, int current_year) {

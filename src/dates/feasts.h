@@ -13,6 +13,11 @@ const std::string& easter_text();     // "* Jour de Pâques"
 const std::string& ascension_text();  // "* Jour de l'Ascension"
 const std::string& pentecost_text();  // "* Jour de la Pentecôte"
 
+// A text beginning with "*" marks a permanent event.
+bool is_permanent(const std::string& text);
+// One of the three feast texts, exactly as stored.
+bool is_feast(const std::string& text);
+
 // day_number and weekday from day, month and year.
 void stamp_date(EventRecord& rec);
 
@@ -21,6 +26,9 @@ void easter_date(EventRecord& rec, int current_year);
 void set_easter(EventRecord& rec, int current_year);
 void set_ascension(EventRecord& rec, int current_year);
 void set_pentecost(EventRecord& rec, int current_year);
+// The feast whose text the record holds takes that year's date; other texts
+// are left alone.
+void refresh_feast(EventRecord& rec, int year);
 // year <- current_year, day and month kept, then the date stamped.
 void renew_permanent(EventRecord& rec, int current_year);
 

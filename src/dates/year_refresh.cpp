@@ -5,10 +5,8 @@
 namespace qv {
 
 void refresh_for_year(EventRecord& rec, int current_year) {
-    if (!rec.text.empty() && rec.text[0] == '*') renew_permanent(rec, current_year);
-    if (rec.text == easter_text()) set_easter(rec, current_year);
-    if (rec.text == ascension_text()) set_ascension(rec, current_year);
-    if (rec.text == pentecost_text()) set_pentecost(rec, current_year);
+    if (is_permanent(rec.text)) renew_permanent(rec, current_year);
+    refresh_feast(rec, current_year);
 }
 
 bool in_critical_window(std::int32_t d, std::int32_t today, const Settings& settings) {

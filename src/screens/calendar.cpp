@@ -5,6 +5,7 @@
 
 #include "console/cp437.h"
 #include "console/draw.h"
+#include "dates/day_number.h"
 #include "screens/calendar_layout.h"
 #include "screens/event_list.h"
 #include "screens/field_input.h"

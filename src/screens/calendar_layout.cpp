@@ -13,20 +13,6 @@ int wrapped_year(int year) {
 
 }  // namespace
 
-int month_length(int month, int year) {
-    switch (month) {
-        case 2:
-            return year % 4 == 0 ? 29 : 28;
-        case 4:
-        case 6:
-        case 9:
-        case 11:
-            return 30;
-        default:
-            return 31;
-    }
-}
-
 int first_weekday(int month, int year) {
     return weekday_index(compute_day_number(1, month, year));
 }

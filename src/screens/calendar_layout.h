@@ -7,9 +7,6 @@ namespace qv {
 inline constexpr int kFirstCalendarYear = 1900;
 inline constexpr int kLastCalendarYear = 2099;
 
-// Every year divisible by four is a leap year, as for the day numbers.
-int month_length(int month, int year);
-
 // 0 = Sunday .. 6 = Saturday.
 int first_weekday(int month, int year);
 

@@ -104,7 +104,7 @@ void new_event(Console& c, State& st) {
 
     rec.day = ask_number(c, 65, 2, 1, 31);
     rec.month = ask_number(c, 68, 2, 1, 12);
-    if (!rec.text.empty() && rec.text.front() == '*') {
+    if (is_permanent(rec.text)) {
         renew_permanent(rec, st.today.year);
     } else {
         rec.year = ask_number(c, 71, 4, 1900, 2099);

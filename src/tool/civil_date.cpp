@@ -4,14 +4,10 @@
 #include <cstdio>
 #include <ctime>
 
+#include "dates/day_number.h"
+
 namespace qv {
 namespace {
-
-int month_length(int month, int year) {
-    static constexpr int lengths[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month == 2 && year % 4 != 0) return 28;
-    return lengths[month - 1];
-}
 
 std::optional<int> number(std::string_view text, std::size_t min_digits, std::size_t max_digits) {
     if (text.size() < min_digits || text.size() > max_digits) return std::nullopt;

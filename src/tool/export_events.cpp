@@ -15,16 +15,6 @@
 namespace qv {
 namespace {
 
-bool is_feast(const std::string& text) {
-    return text == easter_text() || text == ascension_text() || text == pentecost_text();
-}
-
-void set_feast(EventRecord& rec, int year) {
-    if (rec.text == easter_text()) set_easter(rec, year);
-    if (rec.text == ascension_text()) set_ascension(rec, year);
-    if (rec.text == pentecost_text()) set_pentecost(rec, year);
-}
-
 std::uint64_t fnv1a(const std::string& bytes) {
     std::uint64_t h = 14695981039346656037ull;
     for (unsigned char c : bytes) {
@@ -79,7 +69,7 @@ std::vector<OutgoingEvent> events_for_export(const EventTable& table, const Civi
         const std::string text = to_utf8(rec.text);
         if (is_feast(rec.text)) {
             for (int y = feast_years.first; y <= feast_years.last; ++y) {
-                set_feast(rec, y);
+                refresh_feast(rec, y);
                 out.push_back({actual_date(rec.day, rec.month, rec.year), text, false,
                                uids.make(identity('F', 0, 0, y, rec.text))});
             }
@@ -89,7 +79,7 @@ std::vector<OutgoingEvent> events_for_export(const EventTable& table, const Civi
             skipped.push_back(list_date(rec.day, rec.month, rec.year) + " " + text);
             continue;
         }
-        const bool yearly = !rec.text.empty() && rec.text[0] == '*';
+        const bool yearly = is_permanent(rec.text);
         // The year of a permanent event changes at every start: not part of its identity.
         const std::string key = yearly ? identity('A', rec.day, rec.month, 0, rec.text)
                                        : identity('D', rec.day, rec.month, rec.year, rec.text);

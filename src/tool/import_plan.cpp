@@ -8,14 +8,6 @@
 namespace qv {
 namespace {
 
-bool is_feast(const std::string& text) {
-    return text == easter_text() || text == ascension_text() || text == pentecost_text();
-}
-
-bool is_permanent(const std::string& text) {
-    return !text.empty() && text[0] == '*';
-}
-
 // A permanent event comes back every year and a feast takes its own date:
 // only what stays from year to year tells two of them apart.
 bool same_event(const EventRecord& a, const EventRecord& b) {
