@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "console/cp437.h"
+#include "console/draw.h"
 
 namespace qv {
 
@@ -13,13 +14,11 @@ std::optional<bool> parse_mode(const std::vector<std::string>& args) {
 }
 
 void write_usage(Console& console) {
-    Screen& s = console.screen;
     for (const char* line : {"Vous devez lancer QUOVARIN avec le paramètre C ou N.", "",
                              "QUOVARIN C lancera QUOVARIN en mode d'affichage des évenements "
                              "critiques.",
                              "QUOVARIN N lancera QUOVARIN en mode d'affichage normal."}) {
-        s.write_text(to_cp437(line));
-        s.new_line();
+        write_line(console, to_cp437(line));
     }
 }
 

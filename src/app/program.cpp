@@ -8,17 +8,13 @@
 #include "app/damaged_file.h"
 #include "app/load_refresh.h"
 #include "console/cp437.h"
+#include "console/draw.h"
 #include "screens/store_screens.h"
 #include "store/files.h"
 #include "store/instance_lock.h"
 
 namespace qv {
 namespace {
-
-void line(Screen& s, std::string_view utf8) {
-    s.write_text(to_cp437(utf8));
-    s.new_line();
-}
 
 std::unique_ptr<State> allocate_state(Console& c) {
     try {
@@ -47,7 +43,7 @@ int run_program(Console& console, const std::vector<std::string>& args, const st
         write_usage(console);
         return 0;
     }
-    line(s, "Initialisation Quovarines ...");
+    write_line(console, "Initialisation Quovarines ..."_cp);
     std::unique_ptr<State> st = allocate_state(console);
     st->critical_mode = *mode;
     st->folder = folder;
@@ -55,7 +51,7 @@ int run_program(Console& console, const std::vector<std::string>& args, const st
     // Two instances in one folder would overwrite each other's saves.
     auto lock = InstanceLock::acquire(st->folder);
     if (!lock) {
-        line(s, "Quovarines est déjà lancé dans ce dossier : fermez-le d'abord.");
+        write_line(console, "Quovarines est déjà lancé dans ce dossier : fermez-le d'abord."_cp);
         return 1;
     }
 
@@ -68,9 +64,10 @@ int run_program(Console& console, const std::vector<std::string>& args, const st
                 return 0;  // nothing was created: nothing to save
             }
         case LoadStatus::bad_count:
-            line(s, "Fichier d'index endommagé : " + std::to_string(loaded.bad_count) +
-                        " événements annoncés (0 à 1000 possibles).");
-            line(s, "Les fichiers n'ont pas été modifiés.");
+            write_line(console, "Fichier d'index endommagé : "_cp +
+                                    std::to_string(loaded.bad_count) +
+                                    " événements annoncés (0 à 1000 possibles)."_cp);
+            write_line(console, "Les fichiers n'ont pas été modifiés."_cp);
             return 1;
         case LoadStatus::io_error:
             runtime_error_stop(console, loaded.failure);

@@ -99,6 +99,11 @@ void write_at(Console& c, int x, int y, std::uint8_t attr, std::string_view text
     s.goto_xy(cx, cy);
 }
 
+void write_line(Console& c, std::string_view s) {
+    c.screen.write_text(s);
+    c.screen.new_line();
+}
+
 std::string right_aligned(long n, int width) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%*ld", width, n);

@@ -26,6 +26,10 @@ void open_shadowed_box(Console& c, int x1, int y1, int x2, int y2, std::uint8_t 
 
 // Writes at a screen position; the window, text_attr and cursor stay as they were.
 void write_at(Console& c, int x, int y, std::uint8_t attr, std::string_view s);
+// Writes s at the cursor in text_attr, then a line end: the lines of the
+// messages written on the whole screen.
+void write_line(Console& c, std::string_view s);
+
 // A number right-aligned in `width` columns, blank-padded.
 std::string right_aligned(long n, int width);
 

@@ -72,8 +72,7 @@ void runtime_error_stop(Console& c, const IoFailure& failure) {
     }
     char code[8];
     std::snprintf(code, sizeof code, "%03d", failure.code);
-    s.write_text("Runtime error " + std::string(code) + " at " + to_cp437(failure.location) + ".");
-    s.new_line();
+    write_line(c, "Runtime error " + std::string(code) + " at " + to_cp437(failure.location) + ".");
     c.halt(failure.code);
 }
 
@@ -81,8 +80,7 @@ void disk_problem_stop(Console& c) {
     Screen& s = c.screen;
     s.text_attr = 14;
     s.clear_window();
-    s.write_text("Problème de disque. Programme avorté ..."_cp);
-    s.new_line();
+    write_line(c, "Problème de disque. Programme avorté ..."_cp);
     c.halt(0);
 }
 
