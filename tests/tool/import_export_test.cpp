@@ -287,7 +287,7 @@ TEST_F(ImportExportTest, RefusesWhenTheTableWouldExceed1000Events) {
     const auto before = pair_bytes();
     const auto r = run({"import", folder.file("n.csv"), "--date", "1/3/2026"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("3 événements nouveaux, mais la table n'a de place que pour 2"),
+    EXPECT_NE(r.err.find("plus de 2 événements nouveaux, mais la table n'a de place que pour 2"),
               std::string::npos)
         << r.err;
     EXPECT_EQ(pair_bytes(), before);
