@@ -51,7 +51,12 @@ int run_program(Console& console, const std::vector<std::string>& args, const st
     // Two instances in one folder would overwrite each other's saves.
     auto lock = InstanceLock::acquire(st->folder);
     if (!lock) {
-        write_line(console, "Quovarines est déjà lancé dans ce dossier : fermez-le d'abord."_cp);
+        if (InstanceLock::holder(st->folder) == "quovarin-outil")
+            write_line(console,
+                       "quovarin-outil travaille dans ce dossier : relancez quand il a fini."_cp);
+        else
+            write_line(console,
+                       "Quovarines est déjà lancé dans ce dossier : fermez-le d'abord."_cp);
         return 1;
     }
 
@@ -68,6 +73,12 @@ int run_program(Console& console, const std::vector<std::string>& args, const st
                                     std::to_string(loaded.bad_count) +
                                     " événements annoncés (0 à 1000 possibles)."_cp);
             write_line(console, "Les fichiers n'ont pas été modifiés."_cp);
+            return 1;
+        case LoadStatus::not_regular:
+            write_line(console,
+                       to_cp437(loaded.failure.location) +
+                           " » n'est pas un fichier ordinaire (tube, périphérique ou dossier)."_cp);
+            write_line(console, "Quovarines ne peut pas le lire ; rien n'a été modifié."_cp);
             return 1;
         case LoadStatus::io_error:
             runtime_error_stop(console, loaded.failure);
