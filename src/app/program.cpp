@@ -77,7 +77,7 @@ int run_program(Console& console, const std::vector<std::string>& args, const st
         case LoadStatus::not_regular:
             write_line(console,
                        "« "_cp + to_cp437(loaded.failure.location) +
-                           " » n'est pas un fichier ordinaire (tube, périphérique ou dossier)."_cp);
+                           " » n'est pas un fichier ordinaire (tube, périphérique, dossier)."_cp);
             write_line(console, "Quovarines ne peut pas le lire ; rien n'a été modifié."_cp);
             return 1;
         case LoadStatus::io_error:
