@@ -2,6 +2,7 @@
 
 #include "console/cp437.h"
 #include "console/draw.h"
+#include "dates/critical_window.h"
 #include "dates/day_number.h"
 
 namespace qv {
@@ -84,7 +85,6 @@ void draw_event_list(Console& c, State& st, std::uint8_t key) {
 
     st.today.day_number = compute_day_number(st.today.day, st.today.month, st.today.year);
     const std::int32_t today = st.today.day_number;
-    const int ahead = st.settings.days_ahead, overdue = st.settings.days_overdue;
 
     s.text_attr = 30;
     for (int i = st.page_top; i <= st.page_top + kRows - 1 && i <= st.table.event_count; ++i) {
@@ -94,15 +94,9 @@ void draw_event_list(Console& c, State& st, std::uint8_t key) {
         std::string js = rec.weekday;
         if (st.critical_mode) {
             const std::int32_t d = compute_day_number(rec.day, rec.month, rec.year);
-            if (today - overdue <= d && d < today) {
-                s.text_attr = 64;
-                js = right_aligned(today - d, 2);
-            } else if (d == today) {
-                s.text_attr = 112;
-                js = right_aligned(0, 2);
-            } else if (today < d && d <= today + ahead) {
-                s.text_attr = 80;
-                js = right_aligned(d - today, 2);
+            if (const std::optional<Urgency> u = urgency_of(d, today, st.settings)) {
+                s.text_attr = *u == Urgency::overdue ? 64 : *u == Urgency::today ? 112 : 80;
+                js = right_aligned(d < today ? today - d : d - today, 2);
             }
         }
         s.write_text(format_event_row(rec, js));
