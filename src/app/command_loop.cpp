@@ -53,9 +53,9 @@ void command_loop(Console& c, State& st, const CommandTable& table) {
     for (;;) {
         st.idle_since = c.clock_ticks();
         wait_key(c, st, kMainScreen);
-        std::uint8_t key = upper_case(c.read_key());
-        std::uint8_t scan_code = kNoScan;
-        if (key == 0) scan_code = c.read_key();
+        const Key pressed = c.read_whole_key();
+        std::uint8_t key = upper_case(pressed.ch);
+        const std::uint8_t scan_code = pressed.extended() ? pressed.scan : kNoScan;
         if (is_paging_key(scan_code)) draw_event_list(c, st, scan_code);
         if (scan_code == scan::f7) {
             if (quit_confirmed(c, st)) return;

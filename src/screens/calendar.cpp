@@ -99,9 +99,9 @@ void show_calendar(Console& c) {
     HalfYear shown{ask_start_year(c), 1};
     for (;;) {
         draw_half_year(c, shown);
-        const std::uint8_t key = c.read_key();
-        if (key == kEsc) break;
-        const std::uint8_t scan_code = key == 0 ? c.read_key() : 0;
+        const Key key = c.read_whole_key();
+        if (key.ch == kEsc) break;
+        const std::uint8_t scan_code = key.scan;
         if (scan_code == scan::pgup)
             shown = previous_half(shown);
         else if (scan_code == scan::pgdn)

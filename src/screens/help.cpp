@@ -37,10 +37,10 @@ void show_help(Console& c) {
     int page = 1;
     show_page(c, page);
     for (;;) {
-        const std::uint8_t key = c.read_key();
-        if (key == kEsc) return;
-        if (key != 0) continue;  // ordinary keys are ignored
-        const std::uint8_t scan_code = c.read_key();
+        const Key key = c.read_whole_key();
+        if (key.ch == kEsc) return;
+        if (!key.extended()) continue;  // ordinary keys are ignored
+        const std::uint8_t scan_code = key.scan;
         if (scan_code == scan::pgup) page = page == 1 ? kHelpPages : page - 1;
         if (scan_code == scan::pgdn) page = page == kHelpPages ? 1 : page + 1;
         show_page(c, page);
