@@ -24,13 +24,6 @@ std::unique_ptr<State> allocate_state(Console& c) {
     }
 }
 
-// A half-typed new event must not reach the files when the program is ended
-// from outside in the middle of a dialogue.
-void drop_unfinished_entry(State& st) {
-    const int next = st.table.event_count + 1;
-    if (next <= MAX_EVENTS) empty_record(st.table[next], next);
-}
-
 }  // namespace
 
 int run_program(Console& console, const std::vector<std::string>& args, const std::string& folder) {
@@ -92,7 +85,6 @@ int run_program(Console& console, const std::vector<std::string>& args, const st
         command_loop(console, *st, commands);
     } catch (const StopRequested&) {
         // The terminal went away or we were asked to end: leave as on Esc.
-        drop_unfinished_entry(*st);
     }
     quit_sequence(console, *st);
     return 0;

@@ -89,13 +89,17 @@ void new_event(Console& c, State& st) {
     c.screen.set_window(1, 1, kScreenWidth, kScreenHeight);
     draw_entry_lines(c, st);
 
-    EventRecord& rec = table[table.event_count + 1];
+    // Typed into a copy of the free slot: the table changes only when the
+    // event is whole, so a stop from outside mid-entry leaves nothing behind.
+    const int next = table.event_count + 1;
+    EventRecord rec = table[next];
     ask_text(c, st, rec);
     write_at(c, 8, 23, kLine,
              "* 1er car., PAQUES, ASCENSION, PENTECOTE = Quovar. permanent          ");
 
     if (set_feast(rec, st.today.year)) {
         cursor_off(c);
+        table[next] = rec;
         ++table.event_count;
         draw_main_menu_lines(c, st);
         st.modified = true;
@@ -111,12 +115,11 @@ void new_event(Console& c, State& st) {
     }
     cursor_off(c);
 
-    if (rec.text.empty() || rec.day == 0 || rec.month == 0 || rec.year == 0) {
-        empty_record(rec, table.event_count + 1);
-    } else {
+    if (!rec.text.empty() && rec.day != 0 && rec.month != 0 && rec.year != 0) {
         stamp_date(rec);
+        rec.slot = static_cast<std::int16_t>(next);
+        table[next] = rec;
         ++table.event_count;
-        rec.slot = table.event_count;
         // The new event on the last row of the list.
         st.page_top = table.event_count > 20 ? table.event_count - 19 : 1;
         st.modified = true;
