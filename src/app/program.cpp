@@ -7,6 +7,7 @@
 #include "app/command_loop.h"
 #include "app/damaged_file.h"
 #include "app/load_refresh.h"
+#include "console/attributes.h"
 #include "console/cp437.h"
 #include "console/draw.h"
 #include "screens/store_screens.h"
@@ -28,7 +29,7 @@ std::unique_ptr<State> allocate_state(Console& c) {
 
 int run_program(Console& console, const std::vector<std::string>& args, const std::string& folder) {
     Screen& s = console.screen;
-    s.text_attr = 14;
+    s.text_attr = attr::kPlain;
     s.set_window(1, 1, kScreenWidth, kScreenHeight);
     s.clear_window();
     const auto mode = parse_mode(args);

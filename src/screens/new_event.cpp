@@ -1,5 +1,6 @@
 #include <string>
 
+#include "console/attributes.h"
 #include "console/cp437.h"
 #include "console/draw.h"
 #include "dates/feasts.h"
@@ -13,7 +14,8 @@
 namespace qv {
 namespace {
 
-constexpr std::uint8_t kTyped = 0x3F, kField = 0x4E, kLine = 0x1E;
+constexpr std::uint8_t kTyped = attr::on(attr::white, attr::cyan), kField = attr::kQuestion,
+                       kLine = attr::kList;
 constexpr int kTextWidth = 56;
 
 std::string upper_copy(const std::string& text) {
@@ -32,7 +34,7 @@ void draw_entry_lines(Console& c, const State& st) {
 void show_table_full(Console& c, const State& st) {
     clear_status_lines(c);
     write_at(c, 3, 24, kField, " Fichier complet. Effacez un enregistrement avec F3. ");
-    write_at(c, 3, 25, 0xCE, " Pressez une touche quelconque pour continuer...     ");
+    write_at(c, 3, 25, attr::kWorking, " Pressez une touche quelconque pour continuer...     ");
     read_any_key(c);
     draw_main_menu_lines(c, st);
 }
@@ -44,7 +46,7 @@ void ask_text(Console& c, State& st, EventRecord& rec) {
         rec.text.clear();
         input_text(c, 8, 24, rec.text, kTyped, kField, kTextWidth);
         if (rec.text != "?") return;
-        c.screen.set_window(2, 2, 78, 21);
+        set_list_window(c.screen);
         show_calendar(c);
         draw_event_list(c, st, kNoPagingKey);
         clear_status_lines(c);
