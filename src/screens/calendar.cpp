@@ -48,7 +48,7 @@ int ask_start_year(Console& c) {
         write_centred(c, 7, "Entrez l'année de départ : "_cp);
         std::int16_t year = 0;
         input_number(c, 52, 7, year, 78, kPageAttr, 4);
-        if (kFirstCalendarYear <= year && year <= kLastCalendarYear) {
+        if (kFirstYear <= year && year <= kLastYear) {
             clear_full_screen(s);
             return year;
         }

@@ -1,3 +1,4 @@
+// F3: one event deleted by its number, after a preview and a yes/no question.
 #include <string>
 
 #include "console/attributes.h"

@@ -11,7 +11,6 @@ namespace {
 
 constexpr char kBar = static_cast<char>(179);
 constexpr char kDot = static_cast<char>(250);
-constexpr int kTextWidth = 56;
 constexpr int kRows = 20;
 constexpr std::size_t kRowWidth = 75;
 
@@ -79,8 +78,7 @@ std::string format_event_row(const EventRecord& rec, std::string_view js) {
 
 void draw_event_list(Console& c, State& st, std::uint8_t key) {
     Screen& s = c.screen;
-    open_framed_window(c, kListFrame.left, kListFrame.top, kListFrame.right, kListFrame.bottom,
-                       attr::kList);
+    open_framed_window(c, kListFrame.x1, kListFrame.y1, kListFrame.x2, kListFrame.y2, attr::kList);
     draw_labels(c, st);
     set_list_window(s);
     page(st, key);

@@ -1,8 +1,10 @@
+// F1: a new event, its text then its day, month and year, added to the table when whole.
 #include <string>
 
 #include "console/attributes.h"
 #include "console/cp437.h"
 #include "console/draw.h"
+#include "dates/day_number.h"
 #include "dates/feasts.h"
 #include "screens/calendar.h"
 #include "screens/editing_commands.h"
@@ -16,7 +18,6 @@ namespace {
 
 constexpr std::uint8_t kTyped = attr::on(attr::white, attr::cyan), kField = attr::kQuestion,
                        kLine = attr::kList;
-constexpr int kTextWidth = 56;
 
 std::string upper_copy(const std::string& text) {
     std::string out = text;
@@ -113,7 +114,7 @@ void new_event(Console& c, State& st) {
     if (is_permanent(rec.text)) {
         renew_permanent(rec, st.today.year);
     } else {
-        rec.year = ask_number(c, 71, 4, 1900, 2099);
+        rec.year = ask_number(c, 71, 4, kFirstYear, kLastYear);
     }
     cursor_off(c);
 
