@@ -54,10 +54,10 @@ std::vector<AgendaLine> agenda_lines(const EventTable& table, const Settings& se
             EventRecord rec = table[i];
             refresh_for_year(rec, year);
             const std::int32_t d = compute_day_number(rec.day, rec.month, rec.year);
-            if (!in_critical_window(d, t, settings)) continue;
-            const Urgency u = d < t ? Urgency::overdue : d == t ? Urgency::today : Urgency::coming;
+            const std::optional<Urgency> u = urgency_of(d, t, settings);
+            if (!u) continue;
             rec.day_number = d;
-            lines.push_back({rec, u, static_cast<int>(d < t ? t - d : d - t)});
+            lines.push_back({rec, *u, static_cast<int>(d < t ? t - d : d - t)});
         }
     }
     // In date order, as the sorted list shows them; equal dates keep the table's order.

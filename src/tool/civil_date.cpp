@@ -135,8 +135,4 @@ std::string iso_date(const CivilDate& date) {
     return buf;
 }
 
-bool year_in_range(int year) {
-    return year >= 1900 && year <= 2099;
-}
-
 }  // namespace qv

@@ -64,7 +64,7 @@ Text event_text(const IncomingEvent& e) {
 
 std::string change_note(const IncomingEvent& e, const Text& t) {
     std::string what;
-    if (t.cut) what = "texte coupé à " + std::to_string(kEventTextWidth) + " caractères";
+    if (t.cut) what = "texte coupé à " + std::to_string(kTextWidth) + " caractères";
     if (t.replaced) what += std::string(what.empty() ? "" : ", ") + "caractères remplacés";
     return e.where + " : " + what + " : « " + to_utf8(t.cp437) + " »";
 }
