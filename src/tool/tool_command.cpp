@@ -19,6 +19,7 @@
 #include "tool/csv.h"
 #include "tool/icalendar_writer.h"
 #include "tool/import_plan.h"
+#include "tool/output_file.h"
 #include "tool/printable.h"
 #include "tool/text_encoding.h"
 #include "tool/tool_options.h"
@@ -120,6 +121,9 @@ bool ends_with_nocase(const std::string& s, const std::string& tail) {
 }
 
 int export_events(const ToolOptions& o, ToolStreams& io) {
+    if (!o.output.empty() && is_diary_file(o.folder, o.output))
+        throw Failure{quoted(o.output) + " est un fichier du journal (" + kDataFileName + " ou " +
+                      kIndexFileName + ") : choisissez un autre fichier pour l'export"};
     const Loaded l = load(o.folder, false);
     const CivilDate today = today_of(o);
     std::vector<std::string> skipped;
@@ -137,13 +141,9 @@ int export_events(const ToolOptions& o, ToolStreams& io) {
         if (!io.out) throw Failure{"écriture sur la sortie standard impossible"};
         return 0;
     }
-    std::ofstream file(o.output, std::ios::binary | std::ios::trunc);
-    if (!file)
-        throw Failure{"impossible de créer " + quoted(o.output) + " : " + std::strerror(errno)};
-    file << text;
-    file.close();
-    if (!file)
-        throw Failure{"écriture de " + quoted(o.output) + " interrompue : " + std::strerror(errno)};
+    if (const auto err = replace_file(o.output, text))
+        throw Failure{"écriture de " + quoted(o.output) + " impossible : " + *err +
+                      " ; le fichier n'a pas changé"};
     return 0;
 }
 
@@ -223,6 +223,13 @@ int import_events(const ToolOptions& o, ToolStreams& io) {
     }
     if (wanted > 0) {
         add_to_table(*l.table, plan.added);
+        // The pair replaced stays at hand, as F10 leaves it, should the import be unwanted.
+        const SaveResult kept = keep_backup_copies(o.folder);
+        if (kept.status != SaveStatus::saved)
+            throw Failure{
+                "impossible de garder la copie des fichiers (quovarin.don~, quovarin.idx~) "
+                "dans le dossier " +
+                quoted(o.folder) + ", " + describe_io(kept.failure) + " ; rien n'a été importé"};
         const SaveResult saved = write_files(o.folder, *l.table, l.settings);
         if (saved.status == SaveStatus::create_failed)
             throw Failure{"impossible d'écrire les fichiers dans le dossier " + quoted(o.folder) +
