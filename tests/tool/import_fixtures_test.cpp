@@ -54,8 +54,8 @@ TEST_P(ImportFixtureTest, GivesItsEventsOrItsRefusal) {
     write_pair({there});
     const auto before = pair_bytes();
 
-    const auto r = run({"import", std::string(QV_FIXTURES "/tool/import/") + c.file, "--date",
-                        "1/3/2026"});
+    const auto r =
+        run({"import", std::string(QV_FIXTURES "/tool/import/") + c.file, "--date", "1/3/2026"});
     for (const std::string& n : c.notes) EXPECT_NE(r.err.find(n), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "an escape sequence reached the terminal";
     if (c.refusal) {
@@ -101,13 +101,15 @@ INSTANTIATE_TEST_SUITE_P(
                 {"n'est pas en UTF-8 : lu en Windows-1252",
                  "ligne 3 : caractères remplacés : « OEuvre - 10 EUR »"}},
         Fixture{"mac-cr.csv",
-                {event(24, 12, 2026, "Noël"), event(31, 12, 2026, "Saint-Sylvestre")}, {}},
+                {event(24, 12, 2026, "Noël"), event(31, 12, 2026, "Saint-Sylvestre")},
+                {}},
         Fixture{"utf16.csv", {event(24, 12, 2026, "Noël à Paris")}, {}},
         Fixture{"uid-echappement.ics", {}, {}, "UID ?]0;pirate??[31m : date 45/13/2026 impossible"},
         Fixture{"date-echappement.csv", {}, {}, "ligne 2 : date « ?]0;pirate? » illisible"}),
     [](const auto& info) {
         std::string name = info.param.file;
-        std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
         return name;
     });
 
