@@ -72,8 +72,8 @@ bool known_zone(const std::string& name) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Switches the process's zone for mktime and back; one zone change per zone
-// met, not per event.
+// Switches the process's zone for mktime and back to the user's zone, which
+// the process has again once it is done.
 class ZoneSwitch {
   public:
     ZoneSwitch() {

@@ -22,9 +22,10 @@ struct IncomingEvents {
     std::optional<std::string> error;  // the file cannot be used at all
 };
 
-// All-day and timed events (a time is taken in the local time zone); a
-// yearly rule makes a yearly event; cancelled events and changed occurrences
-// of a recurring one are left out.
+// All-day and timed events (a time is taken in the local time zone); only an
+// unbounded yearly rule on a fixed day and month makes a yearly event, any
+// other rule gives its first date that EXDATE leaves, with a note; cancelled
+// events and changed occurrences of a recurring one are left out.
 IncomingEvents events_from_icalendar(const std::string& text);
 
 // The CSV that the export writes: columns "date" and "texte" found by the
