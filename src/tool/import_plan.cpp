@@ -49,12 +49,12 @@ Text event_text(const IncomingEvent& e) {
     const std::string converted = to_cp437_closest(e.text, t.replaced);
     std::string text = fit_event_text(converted, t.cut);
     if (const auto feast = feast_named(text)) text = *feast;
-    if (text.empty() || is_feast(text)) {
-    } else if (e.yearly && !is_permanent(text)) {
+    const bool as_is = text.empty() || is_feast(text) || (e.yearly && is_permanent(text));
+    if (!as_is && e.yearly) {
         bool cut_again = false;
         text = fit_event_text("* " + text, cut_again);
         t.cut = t.cut || cut_again;
-    } else if (!e.yearly) {
+    } else if (!as_is) {
         // A dated event must not turn into a permanent one.
         const auto kept = text.find_first_not_of("* ");
         text = kept == std::string::npos ? std::string() : text.substr(kept);
