@@ -261,4 +261,10 @@ bool PtyTerminal::reverse_at(int x, int y) const {
     return cell.attrs.reverse;
 }
 
+bool PtyTerminal::underline_at(int x, int y) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{y - 1, x - 1}, &cell);
+    return cell.attrs.underline != 0;
+}
+
 }  // namespace qv::e2e

@@ -93,6 +93,7 @@ class PtyTerminal {
     std::uint8_t attr_at(int x, int y) const;
     bool bold_at(int x, int y) const;
     bool reverse_at(int x, int y) const;
+    bool underline_at(int x, int y) const;
     bool alternate_screen() const { return alternate_screen_; }
     bool cursor_visible() const { return cursor_visible_; }
 

@@ -222,6 +222,7 @@ void TerminalBackend::Impl::draw() {
             if (style.bold) attrs |= A_BOLD;
             if (style.blink) attrs |= A_BLINK;
             if (style.reverse) attrs |= A_REVERSE;
+            if (style.underline) attrs |= A_UNDERLINE;
             const wchar_t text[2] = {static_cast<wchar_t>(cp437_to_unicode(cells[x].ch)), L'\0'};
             setcchar(&run[x - from], text, attrs, style.pair, nullptr);
             seen[x] = cells[x];
