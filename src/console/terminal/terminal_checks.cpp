@@ -47,8 +47,8 @@ std::string terminal_refusal(const TerminalFacts& facts) {
         return "quovarin : terminal inutilisable (la variable TERM n'est pas définie).";
     const std::string prefix = "quovarin : terminal inutilisable (TERM=" + *facts.term + ")";
     if (!facts.known) return prefix + ".";
-    if (!facts.addresses_cursor || !facts.clears_screen)
-        return prefix + " : il ne sait pas placer le curseur ni effacer l'écran.";
+    if (!facts.addresses_cursor) return prefix + " : il ne sait pas placer le curseur.";
+    if (!facts.clears_screen) return prefix + " : il ne sait pas effacer l'écran.";
     return {};
 }
 
