@@ -32,8 +32,9 @@ namespace {
 namespace sig = terminal_signals;
 
 const wchar_t* const kTooSmall = L"Agrandissez la fenêtre à 80×25 au moins";
-const wchar_t* const kKeysIgnored =
-    L"Touches ignorées d'ici là, sauf Ctrl-C (quitter sans enregistrer).";
+// Short lines, for the narrowest windows.
+const wchar_t* const kKeysIgnored[] = {L"Touches ignorées d'ici là, sauf Ctrl-C",
+                                       L"qui quitte sans enregistrer."};
 
 // Sequences terminals send although their terminfo entry names others.
 struct ExtraKey {
@@ -205,7 +206,7 @@ void TerminalBackend::Impl::draw() {
         erase();
         wattrset(stdscr, plain);
         mvaddwstr(0, 0, kTooSmall);
-        mvaddwstr(1, 0, kKeysIgnored);
+        for (int row = 0; row < 2; ++row) mvaddwstr(row + 1, 0, kKeysIgnored[row]);
         wattrset(stdscr, A_NORMAL);
         wbkgdset(stdscr, ' ');
         show_cursor(false);

@@ -1,0 +1,21 @@
+// Steps of a user at the diary's list, shared by the end-to-end tests.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "e2e/pty_terminal.h"
+
+namespace qv::e2e {
+
+std::string read_file(const std::string& path);
+
+// F1, the text, then day, month and year, each confirmed with Enter; true once
+// the list shows `count` events.
+bool type_event(PtyTerminal& t, std::string_view utf8, const char* day, const char* month,
+                const char* year, int count);
+
+// The text of the first event in the data file (code page 437).
+std::string first_text_on_disk(const TempFolder& folder);
+
+}  // namespace qv::e2e
