@@ -156,6 +156,18 @@ TEST(TerminalKeys, LoneEscapeArrivesWithin50Milliseconds) {
     }
 }
 
+TEST(TerminalKeys, LoneEscapeWaitsForEscdelayWhenSet) {
+    TempFolder folder;
+    RunOptions options = probe(folder, "xterm-256color");
+    options.extra_env = {{"ESCDELAY", "400"}};
+    PtyTerminal t(options);
+    ASSERT_TRUE(shows_probe(t));
+    const auto start = std::chrono::steady_clock::now();
+    t.send("\033");
+    ASSERT_TRUE(t.wait_for([&] { return logged_keys(t) == "[27]"; }, 2000)) << t.screen_text();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(350));
+}
+
 TEST(TerminalLeaving, CtrlCEndsWith255AndACaretC) {
     TempFolder folder;
     PtyTerminal t(probe(folder, "xterm-256color"));
