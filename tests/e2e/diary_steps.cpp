@@ -10,6 +10,15 @@ std::string read_file(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+bool wait_for_list(PtyTerminal& t, int count) {
+    const std::string label = std::to_string(count) + " Enreg.";
+    return t.wait_for([&] {
+        const std::string top = t.row_text(1);
+        return top.find(label) != std::string::npos && top.find(':') != std::string::npos &&
+               t.row_text(22).starts_with("╚") && !t.row_text(25).empty();
+    });
+}
+
 bool type_event(PtyTerminal& t, std::string_view utf8, const char* day, const char* month,
                 const char* year, int count) {
     t.press(Key::f1);
@@ -20,7 +29,7 @@ bool type_event(PtyTerminal& t, std::string_view utf8, const char* day, const ch
         t.send(field);
         t.press(Key::enter);
     }
-    return t.wait_for_text(std::to_string(count) + " Enreg.");
+    return wait_for_list(t, count);
 }
 
 std::string first_text_on_disk(const TempFolder& folder) {

@@ -10,6 +10,10 @@ namespace qv::e2e {
 
 std::string read_file(const std::string& path);
 
+// Waits for the whole list screen with `count` events: the frame, the clock
+// and the menu lines.
+bool wait_for_list(PtyTerminal& t, int count);
+
 // F1, the text, then day, month and year, each confirmed with Enter; true once
 // the list shows `count` events.
 bool type_event(PtyTerminal& t, std::string_view utf8, const char* day, const char* month,

@@ -24,7 +24,7 @@ TEST(EndingSignals, EachSavesTheTableAndRestoresTheTerminal) {
                                    "'; '" QV_BINARY "' N; echo $? >'" + modes.file("status") +
                                    "'; stty -g >'" + modes.file("after") + "'";
         PtyTerminal t({.binary = "/bin/sh", .args = {"-c", script}, .folder = folder.path()});
-        ASSERT_TRUE(t.wait_for_text("0 Enreg.")) << t.screen_text();
+        ASSERT_TRUE(wait_for_list(t, 0)) << t.screen_text();
         ASSERT_TRUE(type_event(t, "Réunion", "5", "1", "2027", 1)) << t.screen_text();
         const auto program = child_of(t.pid());
         ASSERT_TRUE(program);
@@ -46,10 +46,12 @@ TEST(Suspend, CtrlZStopsTheProgramAndFgBringsItBackRedrawn) {
     PtyTerminal t({.binary = "/bin/bash",
                    .args = {"--norc", "--noprofile", "-i"},
                    .folder = folder.path(),
-                   .extra_env = {{"PS1", "prompt$ "}}});
+                   // A clock that does not move: the screen after fg compares whole.
+                   .fake_time = "2026-12-22 10:00:00",
+                   .extra_env = {{"PS1", "prompt$ "}, {"FAKETIME", "2026-12-22 10:00:00"}}});
     ASSERT_TRUE(t.wait_for_text("prompt$")) << t.screen_text();
     t.send("'" QV_BINARY "' N\r");
-    ASSERT_TRUE(t.wait_for_text("1 Enreg.")) << t.screen_text();
+    ASSERT_TRUE(wait_for_list(t, 1)) << t.screen_text();
     const std::string list = t.screen_text();
 
     t.send("\x1a");
@@ -60,6 +62,8 @@ TEST(Suspend, CtrlZStopsTheProgramAndFgBringsItBackRedrawn) {
 
     t.send("fg\r");
     ASSERT_TRUE(t.wait_for([&] { return t.alternate_screen() && t.screen_text() == list; }))
+        << "expected\n"
+        << list << "shown\n"
         << t.screen_text();
     // Keys are read again: a second event, then Esc saves both.
     ASSERT_TRUE(type_event(t, "Fête", "6", "1", "2027", 2)) << t.screen_text();

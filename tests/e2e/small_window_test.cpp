@@ -33,11 +33,11 @@ TEST(SmallWindow, KeysTypedBehindTheNoticeChangeNothing) {
     struct Case {
         const char* name;
         bool with_pair;
-        const char* shown;  // what is on screen before the window shrinks
+        const char* shown;  // the question on screen before the window shrinks
         std::function<void(PtyTerminal&)> type;
     };
     const Case cases[] = {
-        {"F10 answered O on the list", true, "1 Enreg.",
+        {"F10 answered O on the list", true, "",
          [](PtyTerminal& t) {
              t.press(Key::f10);
              t.send("OO");
@@ -56,7 +56,8 @@ TEST(SmallWindow, KeysTypedBehindTheNoticeChangeNothing) {
         const std::string data = read_file(folder.file("quovarin.don"));
         const std::string index = read_file(folder.file("quovarin.idx"));
         PtyTerminal t(frozen_clock(folder));
-        ASSERT_TRUE(t.wait_for_text(c.shown)) << t.screen_text();
+        ASSERT_TRUE(c.with_pair ? wait_for_list(t, 1) : t.wait_for_text(c.shown))
+            << t.screen_text();
         const std::string before = t.screen_text();
         const std::uint8_t row_attr = t.attr_at(3, 2);
 
@@ -87,6 +88,7 @@ TEST(SmallWindow, CtrlCStillLeavesAtOnceWithoutSaving) {
     test::write_pair(folder.path(), {});
     const std::string data = read_file(folder.file("quovarin.don"));
     PtyTerminal t(frozen_clock(folder));
+    ASSERT_TRUE(wait_for_list(t, 0)) << t.screen_text();
     ASSERT_TRUE(type_event(t, "Réunion", "5", "1", "2027", 1)) << t.screen_text();
     ASSERT_TRUE(shrink(t)) << t.screen_text();
     t.send("\x03");
@@ -99,6 +101,7 @@ TEST(SmallWindow, AStopSignalStillSavesWhatWasTyped) {
     TempFolder folder;
     test::write_pair(folder.path(), {});
     PtyTerminal t(frozen_clock(folder));
+    ASSERT_TRUE(wait_for_list(t, 0)) << t.screen_text();
     ASSERT_TRUE(type_event(t, "Réunion", "5", "1", "2027", 1)) << t.screen_text();
     ASSERT_TRUE(shrink(t)) << t.screen_text();
     kill(t.pid(), SIGTERM);
