@@ -445,10 +445,10 @@ void TerminalBackend::finish(const Screen& screen, int exit_status) {
     t.finished = true;
     t.leave();
     std::fflush(stdout);
-    // What the alternate screen showed is gone with it: the last message is
-    // written again on the normal screen.
     // The reason of a refusal is on standard error; the screen was never shown.
     if (t.refused) return;
+    // What the alternate screen showed is gone with it: the last message is
+    // written again on the normal screen.
     std::string text;
     if (exit_status == 255) {
         text = "^C\n";
