@@ -15,7 +15,9 @@ bool wait_for_list(PtyTerminal& t, int count) {
     return t.wait_for([&] {
         const std::string top = t.row_text(1);
         return top.find(label) != std::string::npos && top.find(':') != std::string::npos &&
-               t.row_text(22).starts_with("╚") && !t.row_text(25).empty();
+               t.row_text(22).starts_with("╚") &&
+               t.row_text(24).find("F7=Quitte") != std::string::npos &&
+               t.row_text(25).find("F5=") != std::string::npos;
     });
 }
 
