@@ -24,7 +24,7 @@ std::string read_file(const std::string& path) {
 
 struct Ended {
     std::optional<int> status;  // nothing: still running after the deadline
-    double cpu_seconds = 0;
+    double seconds = 0, cpu_seconds = 0;
     std::string output;  // standard output and error together
 };
 
@@ -50,7 +50,8 @@ Ended run_without_terminal(const TempFolder& folder, const std::vector<std::stri
         _exit(127);
     }
     Ended ended;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + std::chrono::seconds(5);
     int raw = 0;
     rusage usage{};
     while (wait4(pid, &raw, WNOHANG, &usage) == 0) {
@@ -63,6 +64,7 @@ Ended run_without_terminal(const TempFolder& folder, const std::vector<std::stri
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ended.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -WTERMSIG(raw);
+    ended.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ended.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     ended.output = read_file(out);
@@ -77,7 +79,8 @@ TEST(Refusals, InputThatIsNotATerminalIsRefusedAtOnce) {
 
     const Ended ended = run_without_terminal(folder, {"C"});
     ASSERT_EQ(ended.status, 1) << "still running, or: " << ended.output;
-    EXPECT_LT(ended.cpu_seconds, 0.5) << "no spinning on an input that never blocks";
+    EXPECT_LT(ended.seconds, 1.0);
+    EXPECT_LT(ended.cpu_seconds, 0.25) << "no spinning on an input that never blocks";
     EXPECT_EQ(ended.output,
               "quovarin : l'entrée standard n'est pas un terminal ; lancez le programme depuis "
               "un terminal.\n");

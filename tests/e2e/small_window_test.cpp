@@ -97,6 +97,19 @@ TEST(SmallWindow, CtrlCStillLeavesAtOnceWithoutSaving) {
     EXPECT_EQ(read_file(folder.file("quovarin.don")), data);
 }
 
+TEST(SmallWindow, TheClockRunsOnBehindTheNotice) {
+    TempFolder folder;
+    test::write_pair(folder.path(), {});
+    PtyTerminal t({.args = {"N"}, .folder = folder.path(), .fake_time = "2026-12-22 10:00:00"});
+    ASSERT_TRUE(wait_for_list(t, 0)) << t.screen_text();
+    const std::string time_before = t.row_text(1);
+    ASSERT_TRUE(shrink(t)) << t.screen_text();
+    EXPECT_FALSE(t.wait_exit(1500));
+    t.resize(25, 80);
+    ASSERT_TRUE(wait_for_list(t, 0)) << t.screen_text();
+    EXPECT_NE(t.row_text(1), time_before) << "the clock has gone on";
+}
+
 TEST(SmallWindow, AStopSignalStillSavesWhatWasTyped) {
     TempFolder folder;
     test::write_pair(folder.path(), {});
