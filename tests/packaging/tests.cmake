@@ -1,0 +1,8 @@
+# The installed pieces, tried as a user gets them: the completion in bash, the Debian package
+# built from build/release, unpacked and run.
+add_test(NAME Packaging.BashCompletion
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/packaging/completion_test.sh
+                 ${CMAKE_SOURCE_DIR}/completion/quovarin-outil)
+add_test(NAME Packaging.DebianPackage
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/packaging/package_test.sh ${CMAKE_SOURCE_DIR})
+set_tests_properties(Packaging.DebianPackage PROPERTIES TIMEOUT 900 LABELS package)
