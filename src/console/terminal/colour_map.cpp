@@ -36,7 +36,8 @@ CellStyle style_for(std::uint8_t attr, ColourDepth depth) {
     style.blink = (attr & 0x80) != 0;
     switch (depth) {
         case ColourDepth::sixteen:
-            style.pair = (attr & 0x7F) == kRestingAttr ? 0 : static_cast<short>(1 + fg + 16 * bg);
+            style.pair =
+                (attr & 0x7F) == kRestingAttr ? short{0} : static_cast<short>(1 + fg + 16 * bg);
             break;
         case ColourDepth::eight:
             style.pair = static_cast<short>(eight_colour_slot(fg & 7, bg));

@@ -53,6 +53,8 @@ const ExtraKey kExtraKeys[] = {
 // A terminfo capability without its padding marks ($<5>), for the crash restore.
 std::string capability(const char* name) {
     char* value = tigetstr(name);
+    // (char*)-1 is how tigetstr says the name is no string capability.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
     std::string out;
     for (const char* p = value; *p != '\0'; ++p) {
@@ -166,7 +168,7 @@ void TerminalBackend::Impl::start() {
             const PairColours resting = pair_colours(0, depth);
             assume_default_colors(resting.fg, resting.bg);
         }
-        for (short pair = 1; pair < pair_count(depth); ++pair) {
+        for (short pair = 1; pair < static_cast<short>(pair_count(depth)); ++pair) {
             const PairColours c = pair_colours(pair, depth);
             init_pair(pair, c.fg, c.bg);
         }
@@ -204,7 +206,7 @@ void TerminalBackend::Impl::draw() {
         const chtype plain = COLOR_PAIR(style_for(0x07, depth).pair);
         wbkgdset(stdscr, plain | ' ');
         erase();
-        wattrset(stdscr, plain);
+        wattrset(stdscr, static_cast<int>(plain));
         mvaddwstr(0, 0, kTooSmall);
         for (int row = 0; row < 2; ++row) mvaddwstr(row + 1, 0, kKeysIgnored[row]);
         wattrset(stdscr, A_NORMAL);

@@ -143,6 +143,7 @@ void arm_crash_restore(const std::string& bytes, const termios& saved) {
     armed.store(false);
     const std::size_t size =
         bytes.size() < sizeof restore_bytes ? bytes.size() : sizeof restore_bytes;
+    // NOLINTNEXTLINE(bugprone-not-null-terminated-result): bytes, written out by their length
     std::memcpy(restore_bytes, bytes.data(), size);
     restore_size.store(size);
     restore_modes = saved;
