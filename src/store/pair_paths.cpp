@@ -22,7 +22,8 @@ std::string base_of(const std::string& path) {
 // A temporary named after the real file, so two links to one file share it
 // and the interrupted-save recovery finds it again.
 std::string temp_beside(const std::string& path) {
-    // Appended piece by piece: GCC 12 at -O3 warns wrongly on "." + name (-Wrestrict).
+    // Appended piece by piece: GCC 12 at -O3 sees a false overlap (-Wrestrict) in
+    // "." + std::string, even with the dot made a std::string first.
     std::string name = ".";
     name += base_of(path);
     name += ".new";

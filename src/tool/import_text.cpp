@@ -68,7 +68,9 @@ std::optional<std::string_view> punctuation(char32_t c) {
     }
 }
 
-// True when the character is kept as it is.
+// True when the character is kept as it is. One branch per range of
+// characters, even where two ranges get the same replacement.
+// NOLINTBEGIN(bugprone-branch-clone)
 bool append_closest(std::string& out, char32_t c) {
     if (const auto byte = c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0) ? unicode_to_cp437(c)
                                                                              : std::nullopt) {
@@ -99,6 +101,7 @@ bool append_closest(std::string& out, char32_t c) {
     }
     return false;
 }
+// NOLINTEND(bugprone-branch-clone)
 
 }  // namespace
 
