@@ -53,7 +53,11 @@ TEST_F(ToolBinaryTest, AFullOutputIsAFailure) {
     write_pair({event(4, 11, 1995, "Du jour")}, Settings{15, 7, 300});
     const std::string tool = QV_TOOL_BINARY;
     for (const std::string args : {"agenda --date 4/11/1995", "export", "--help", "--version"}) {
-        const auto r = shell("{ " + tool + " " + args + " >/dev/full; }");
+        std::string line = "{ " + tool;
+        line += " ";
+        line += args;
+        line += " >/dev/full; }";
+        const auto r = shell(line);
         EXPECT_EQ(r.status, 1) << args;
         EXPECT_NE(r.out.find("écriture sur la sortie standard impossible : disque plein"),
                   std::string::npos)
