@@ -41,7 +41,7 @@ check "--essai" quovarin-outil ajouter --e
 check "--a --date --de --dossier --format --help" quovarin-outil liste --
 check "--texte --tous" quovarin-outil supprimer --t
 check "--essai" quovarin-outil sync vdir --e
-check "--date --dossier --help" quovarin-outil --
+check "--date --dossier --help --version" quovarin-outil --
 check "csv ics" quovarin-outil export --format ""
 check "csv ics" quovarin-outil import agenda.ics --format ""
 AT=2 check "csv ics" quovarin-outil --format "" import
