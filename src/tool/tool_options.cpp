@@ -31,7 +31,7 @@ const char* const kToolHelp =
     "\n"
     "Codes de sortie : 0 réussite, 1 échec (message sur la sortie d'erreur),\n"
     "2 mauvaise utilisation.\n"
-    "Variable d'environnement : NO_COLOR (non vide) supprime les couleurs de l'agenda.\n";
+    "Si NO_COLOR est défini et non vide, l'agenda n'a pas de couleurs.\n";
 
 const char* const kToolVersion = "quovarin-outil (Quovarines) 1.0\n";
 
