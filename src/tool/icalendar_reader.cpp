@@ -210,8 +210,9 @@ class Reader {
                         ? first_occurrence(*rule, e.date, excluded, budget_)
                         : std::nullopt;
             if (budget_ < 0) {
-                out_.error = where + " : répétitions trop longues à parcourir (plus de " +
-                             std::to_string(kRecurrenceBudget) + " jours dans le fichier)";
+                out_.error = where +
+                             " : répétitions trop longues à parcourir (plus de 2 000 000 jours "
+                             "examinés dans le fichier)";
                 return;
             }
         }

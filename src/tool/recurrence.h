@@ -35,7 +35,7 @@ std::optional<std::pair<int, int>> plain_yearly(const RecurrenceRule& rule, cons
 
 // Day checks a whole file may spend looking for first dates: a hostile rule
 // cannot make an import slow.
-inline constexpr long kRecurrenceBudget = 2'000'000;
+inline constexpr long kRecurrenceBudget = 2'000'000;  // the messages say "2 000 000"
 
 // The first date of the rule from `start` (which counts as the first) that is
 // not in `excluded` (days of civil_days, sorted), up to the end of 2099; nullopt when
