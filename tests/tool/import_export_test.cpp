@@ -390,11 +390,21 @@ TEST_F(ImportExportTest, HostileFilesAreRefusedByTheirLimits) {
         many += "BEGIN:VEVENT\r\nUID:" + std::to_string(i) +
                 "\r\nDTSTART;VALUE=DATE:20260101\r\nSUMMARY:E" + std::to_string(i) +
                 "\r\nEND:VEVENT\r\n";
+    // A first date cancelled and a rule that never comes back: the whole
+    // century is searched for each.
+    std::string endless;
+    for (int i = 0; i < 100; ++i)
+        endless +=
+            "BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:19000101\r\n"
+            "RRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=30\r\n"
+            "EXDATE;VALUE=DATE:19000101\r\nSUMMARY:E\r\nEND:VEVENT\r\n";
     const struct {
         const char* name;
         std::string text;
         const char* message;
     } cases[] = {
+        {"endless.ics", calendar(endless),
+         "répétitions trop longues à parcourir (plus de 2 000 000 jours examinés"},
         {"many.ics", calendar(many),
          "plus de 2 événements nouveaux, mais la table n'a de place que pour 2"},
         {"line.ics",
