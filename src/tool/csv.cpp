@@ -20,7 +20,7 @@ std::string trimmed_name(const std::string& s) {
     return end == std::string::npos ? std::string() : s.substr(0, end + 1);
 }
 
-char separator_of(const std::string& text) {
+char separator_of(std::string_view text) {
     bool in_quotes = false, comma = false, semicolon = false;
     for (char c : text) {
         if (c == '"') in_quotes = !in_quotes;
@@ -47,7 +47,7 @@ std::string write_csv(const std::vector<OutgoingEvent>& events) {
 std::variant<std::vector<CsvRecord>, CsvError> parse_csv(const std::string& input) {
     std::string_view text = input;
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte-order mark
-    const char sep = separator_of(std::string(text));
+    const char sep = separator_of(text);
 
     std::vector<CsvRecord> records;
     CsvRecord current{1, {}};
@@ -59,16 +59,21 @@ std::variant<std::vector<CsvRecord>, CsvError> parse_csv(const std::string& inpu
         field.clear();
         was_quoted = field_started = false;
     };
-    auto end_record = [&] {
+    std::size_t record_start = 0;
+    auto end_record = [&](std::size_t next) {
         if (has_content) {
             end_field();
             records.push_back(std::move(current));
         }
         current = CsvRecord{line, {}};
         has_content = false;
+        record_start = next;
     };
 
     for (std::size_t i = 0; i < text.size(); ++i) {
+        // Bounded before it is kept: a hostile record cannot take the memory.
+        if (i - record_start > kMaxCsvRecord)
+            return CsvError{current.line, "ligne de plus de 1 Mio (1 048 576 octets)"};
         const char c = text[i];
         if (in_quotes) {
             if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
@@ -85,7 +90,7 @@ std::variant<std::vector<CsvRecord>, CsvError> parse_csv(const std::string& inpu
         if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
         if (c == '\n' || c == '\r') {
             ++line;
-            end_record();
+            end_record(i + 1);
             continue;
         }
         has_content = true;
@@ -101,7 +106,7 @@ std::variant<std::vector<CsvRecord>, CsvError> parse_csv(const std::string& inpu
         }
     }
     if (in_quotes) return CsvError{current.line, "guillemet ouvert jamais refermé"};
-    end_record();
+    end_record(text.size());
     return records;
 }
 

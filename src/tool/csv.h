@@ -13,6 +13,9 @@ namespace qv {
 // Header "date,jour,texte"; the date as JJ/MM/AAAA, the weekday's name.
 std::string write_csv(const std::vector<OutgoingEvent>& events);
 
+// A record longer than this, line ends inside quotes included, is refused.
+inline constexpr std::size_t kMaxCsvRecord = 1 << 20;
+
 struct CsvRecord {
     int line = 0;  // where the record begins, from 1
     std::vector<std::string> fields;

@@ -411,6 +411,8 @@ TEST_F(ImportExportTest, HostileFilesAreRefusedByTheirLimits) {
          calendar("BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20260101\r\nSUMMARY:" +
                   std::string(2 << 20, 'x') + "\r\nEND:VEVENT\r\n"),
          "ligne 5 : ligne de plus de 1 Mio (1 048 576 octets)"},
+        {"line.csv", "date,texte\r\n01/01/2026,\"" + std::string(2 << 20, 'x') + "\"\r\n",
+         "ligne 2 : ligne de plus de 1 Mio (1 048 576 octets)"},
         {"huge.csv", "date,texte\r\n" + std::string(17 << 20, ' '),
          "dépasse 16 Mio (16 777 216 octets)"},
     };
