@@ -43,6 +43,13 @@ std::string output_of(const std::string& command, int* status = nullptr) {
     return out;
 }
 
+// 56 characters, 112 bytes in UTF-8: folded, never inside a character.
+const std::string kLongAccented = [] {
+    std::string t;
+    for (int i = 0; i < 56; ++i) t += "é";
+    return t;
+}();
+
 class InteropTest : public test::ToolTest {
   protected:
     // As the diary holds them on 1/3/2026.
@@ -58,7 +65,7 @@ class InteropTest : public test::ToolTest {
             set_pentecost(e, 2026);
             return e;
         }(),
-        event(14, 7, 2026, std::string(56, 'x')),
+        event(14, 7, 2026, kLongAccented),
     };
 
     std::string export_ics() {
@@ -130,7 +137,7 @@ TEST_F(InteropTest, IndependentParsersReadEveryDateAsTheDiaryShowsIt) {
                   "Sans blanc, fin avril|2000-05-01|2026-05-01,2027-05-01,2028-05-01\n"
                   "Trente février|2026-03-02|\n"
                   "Zoé; \\ «guillemets»|2000-06-12|2026-06-12,2027-06-12,2028-06-12\n" +
-                  std::string(56, 'x') + "|2026-07-14|\n");
+                  kLongAccented + "|2026-07-14|\n");
 }
 
 // calcurse keeps its own copy of what it imports; its own export, imported
