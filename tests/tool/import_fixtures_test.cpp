@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 #include "console/cp437.h"
 #include "dates/feasts.h"
@@ -38,14 +40,21 @@ struct Fixture {
 
 class ImportFixtureTest : public test::ToolTest, public ::testing::WithParamInterface<Fixture> {
   protected:
+    // Times are seen in the local zone; the test fixes it.
     void SetUp() override {
+        if (const char* tz = std::getenv("TZ")) saved_tz_ = tz;
         ::setenv("TZ", "Europe/Paris", 1);
         ::tzset();
     }
     void TearDown() override {
-        ::unsetenv("TZ");
+        if (saved_tz_) {
+            ::setenv("TZ", saved_tz_->c_str(), 1);
+        } else {
+            ::unsetenv("TZ");
+        }
         ::tzset();
     }
+    std::optional<std::string> saved_tz_;
 };
 
 TEST_P(ImportFixtureTest, GivesItsEventsOrItsRefusal) {
