@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include <cstdio>
 #include <memory>
 #include <new>
 
@@ -7,6 +8,7 @@
 #include "app/command_loop.h"
 #include "app/damaged_file.h"
 #include "app/load_refresh.h"
+#include "app/unattended_exit.h"
 #include "console/cp437.h"
 #include "console/draw.h"
 #include "screens/store_screens.h"
@@ -31,9 +33,23 @@ void drop_unfinished_entry(State& st) {
     if (next <= MAX_EVENTS) empty_record(st.table[next], next);
 }
 
+// Day numbers, feasts and permanent events are made for 1900..2099: a clock
+// outside would put such years in the files.
+bool clock_in_range(Console& c) {
+    const DateTime now = c.get_date_time();
+    if (now.year >= 1900 && now.year <= 2099) return true;
+    char date[32];
+    std::snprintf(date, sizeof date, "%02d/%02d/%d", now.day, now.month, now.year);
+    write_line(c, "La date du système ("_cp + date +
+                      ") sort des années 1900 à 2099 : réglez l'horloge."_cp);
+    write_line(c, "Les fichiers n'ont pas été modifiés."_cp);
+    return false;
+}
+
 }  // namespace
 
-int run_program(Console& console, const std::vector<std::string>& args, const std::string& folder) {
+int run_program(Console& console, const std::vector<std::string>& args, const std::string& folder,
+                std::string* after_exit) {
     Screen& s = console.screen;
     s.text_attr = 14;
     s.set_window(1, 1, kScreenWidth, kScreenHeight);
@@ -44,6 +60,7 @@ int run_program(Console& console, const std::vector<std::string>& args, const st
         return 0;
     }
     write_line(console, "Initialisation Quovarines ..."_cp);
+    if (!clock_in_range(console)) return 1;
     std::unique_ptr<State> st = allocate_state(console);
     st->critical_mode = *mode;
     st->folder = folder;
@@ -89,12 +106,17 @@ int run_program(Console& console, const std::vector<std::string>& args, const st
     const CommandTable commands = make_command_table();
     try {
         refresh_after_load(console, *st);
-        command_loop(console, *st, commands);
+        do {
+            command_loop(console, *st, commands);
+        } while (!quit_sequence(console, *st));  // a failed save stays on the list
     } catch (const StopRequested&) {
         // The terminal went away or we were asked to end: leave as on Esc.
         drop_unfinished_entry(*st);
+        std::string note;
+        const int status = leave_unattended(console, *st, note);
+        if (after_exit) *after_exit = note;
+        return status;
     }
-    quit_sequence(console, *st);
     return 0;
 }
 
