@@ -23,8 +23,7 @@ int save_or_rescue(Console& c, State& st, std::string& note) {
     sort_and_index(c, st);
     const SaveResult saved = save_files(c, st);
     if (saved.saved()) return 0;
-    note = "quovarin : les fichiers n'ont pas pu être enregistrés (" + save_failure_text(saved) +
-           ").\n";
+    note = "quovarin : enregistrement impossible (" + save_failure_text(saved) + ").\n";
     const RescueResult rescue =
         write_rescue_pair(rescue_bases(), stamp_of(c.get_date_time()), st.table, st.settings);
     if (rescue.folder.empty()) {
@@ -32,8 +31,8 @@ int save_or_rescue(Console& c, State& st, std::string& note) {
                 save_failure_text(rescue.failure) + ") : les changements sont perdus.\n";
         return kLostStatus;
     }
-    note += "quovarin : le tableau est sauvé dans " + rescue.folder +
-            "/ ; recopiez-en quovarin.don et quovarin.idx quand le dossier le permettra.\n";
+    note += "quovarin : le tableau est sauvé dans " + rescue.folder + "/\n" +
+            "quovarin : recopiez-en quovarin.don et quovarin.idx quand le dossier le permettra.\n";
     return kRescuedStatus;
 }
 
