@@ -9,6 +9,7 @@
 #include "app/damaged_file.h"
 #include "app/load_refresh.h"
 #include "app/unattended_exit.h"
+#include "console/attributes.h"
 #include "console/cp437.h"
 #include "console/draw.h"
 #include "screens/store_screens.h"
@@ -24,13 +25,6 @@ std::unique_ptr<State> allocate_state(Console& c) {
     } catch (const std::bad_alloc&) {
         runtime_error_stop(c, {203, "allocation de la table"});
     }
-}
-
-// A half-typed new event must not reach the files when the program is ended
-// from outside in the middle of a dialogue.
-void drop_unfinished_entry(State& st) {
-    const int next = st.table.event_count + 1;
-    if (next <= MAX_EVENTS) empty_record(st.table[next], next);
 }
 
 // Day numbers, feasts and permanent events are made for 1900..2099: a clock
@@ -51,7 +45,7 @@ bool clock_in_range(Console& c) {
 int run_program(Console& console, const std::vector<std::string>& args, const std::string& folder,
                 std::string* after_exit) {
     Screen& s = console.screen;
-    s.text_attr = 14;
+    s.text_attr = attr::kPlain;
     s.set_window(1, 1, kScreenWidth, kScreenHeight);
     s.clear_window();
     const auto mode = parse_mode(args);
@@ -111,7 +105,6 @@ int run_program(Console& console, const std::vector<std::string>& args, const st
         } while (!quit_sequence(console, *st));  // a failed save stays on the list
     } catch (const StopRequested&) {
         // The terminal went away or we were asked to end: leave as on Esc.
-        drop_unfinished_entry(*st);
         std::string note;
         const int status = leave_unattended(console, *st, note);
         if (after_exit) *after_exit = note;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "console/attributes.h"
 #include "console/cp437.h"
 #include "console/draw.h"
 #include "screens/event_list.h"
@@ -14,7 +15,7 @@ namespace qv {
 
 void sort_and_index(Console& c, State& st) {
     clear_status_lines(c);
-    write_at(c, 2, 24, 206, " Tri & indexation ... ");
+    write_at(c, 2, 24, attr::kWorking, " Tri & indexation ... ");
     c.present();
     sort_and_index(st.table);
     draw_main_menu_lines(c, st);
@@ -22,7 +23,7 @@ void sort_and_index(Console& c, State& st) {
 
 SaveResult save_files(Console& c, State& st) {
     clear_status_lines(c);
-    write_at(c, 2, 24, 206, " Enregistrement du fichier ... ");
+    write_at(c, 2, 24, attr::kWorking, " Enregistrement du fichier ... ");
     c.present();
     const SaveResult result = write_files(st.folder, st.table, st.settings);
     draw_main_menu_lines(c, st);
@@ -32,16 +33,17 @@ SaveResult save_files(Console& c, State& st) {
 
 std::optional<SaveResult> renew_files(Console& c, State& st) {
     clear_status_lines(c);
-    write_at(c, 2, 24, 78, "Créer un nouveau fichier et effacer l'actuel O/N ?  "_cp);
+    write_at(c, 2, 24, attr::kQuestion, "Créer un nouveau fichier et effacer l'actuel O/N ?  "_cp);
     const char answer = ask_yes_no(c);
     clear_status_lines(c);
     if (answer == 'N') {
-        write_at(c, 2, 24, 206, " Rien n'a été effacé ... "_cp);
+        write_at(c, 2, 24, attr::kWorking, " Rien n'a été effacé ... "_cp);
         wait_seconds(c, 2);
         draw_main_menu_lines(c, st);
         return std::nullopt;
     }
-    write_at(c, 2, 24, 206, " Effacement du fichier actuel et création d'un nouveau ... "_cp);
+    write_at(c, 2, 24, attr::kWorking,
+             " Effacement du fichier actuel et création d'un nouveau ... "_cp);
     c.present();
     // Written from a renewed copy, so that a failed write leaves the table as it was.
     State renewed;
@@ -60,18 +62,19 @@ std::optional<SaveResult> renew_files(Console& c, State& st) {
 
 void show_save_failure(Console& c, const SaveResult& failure) {
     Screen& s = c.screen;
-    s.text_attr = 14;
+    s.text_attr = attr::kPlain;
     s.clear_window();
     write_line(c, "Problème de disque. Programme avorté ..."_cp);
     write_line(c, to_cp437(save_failure_text(failure) + "."));
 }
 
 void report_save_failure(Console& c, State& st, const SaveResult& failure) {
-    c.screen.set_window(2, 2, 78, 21);
+    set_list_window(c.screen);
     show_save_failure(c, failure);
     clear_status_lines(c);
-    write_at(c, 3, 24, 0x4E, " Rien n'est perdu : réglez le problème, puis F8 pour réessayer. "_cp);
-    write_at(c, 3, 25, 0xCE, " Pressez une touche quelconque pour continuer... ");
+    write_at(c, 3, 24, attr::kQuestion,
+             " Rien n'est perdu : réglez le problème, puis F8 pour réessayer. "_cp);
+    write_at(c, 3, 25, attr::kWorking, " Pressez une touche quelconque pour continuer... ");
     read_any_key(c);
     draw_event_list(c, st, kNoPagingKey);
     draw_main_menu_lines(c, st);
@@ -83,7 +86,7 @@ void runtime_error_stop(Console& c, const IoFailure& failure) {
     if (!(s.window() == full)) {
         // Stopped from the list screen: the message stands alone.
         s.set_window(1, 1, kScreenWidth, kScreenHeight);
-        s.text_attr = 14;
+        s.text_attr = attr::kPlain;
         s.clear_window();
     }
     char code[8];
