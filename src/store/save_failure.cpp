@@ -57,25 +57,22 @@ std::string system_reason(int err) {
 }
 
 std::string reason(const SaveResult& r) {
-    // Results that name only a code: an error number, or 101 for a write cut short.
-    const int err = r.step == SaveStep::none && r.failure.code == 101 ? ENOSPC
-                    : r.step == SaveStep::none                        ? r.failure.code
-                                                                      : r.error;
-    if (err == ENOSPC) return no_space(r.path.empty() ? "." : r.path);
+    const int err = r.error;
+    if (err == ENOSPC) return no_space(r.path);
     switch (r.step) {
         case SaveStep::check:
             if (err == EACCES) return "fichier protégé en écriture";
             if (err == EPERM) return "fichier d'un autre dans un dossier partagé (sticky)";
             break;
         case SaveStep::create:
-        case SaveStep::none:
             if (err == EACCES || err == EPERM) return "écriture refusée dans le dossier";
-            if (err == EEXIST && !r.path.empty())
+            if (err == EEXIST)
                 return "« " + base_name(r.path) + " » prend la place du fichier temporaire";
             break;
         case SaveStep::rename:
             if (err == EACCES || err == EPERM) return "remplacement refusé par le dossier";
             break;
+        case SaveStep::none:
         case SaveStep::write:
             if (err == EACCES || err == EPERM) return "écriture refusée";
             break;
