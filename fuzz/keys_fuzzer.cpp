@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Console console(backend);
     // The table must be whole each time the list screen waits for a key again.
     CommandTable commands = make_command_table();
-    commands.wrap([&](Command command) -> Command {
+    commands.wrap([&](const Command& command) -> Command {
         return [&, command](Console& c, State& s) {
             command(c, s);
             check_table(s);

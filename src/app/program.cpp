@@ -12,6 +12,7 @@
 #include "console/attributes.h"
 #include "console/cp437.h"
 #include "console/draw.h"
+#include "dates/day_number.h"
 #include "screens/store_screens.h"
 #include "store/files.h"
 #include "store/instance_lock.h"
@@ -31,7 +32,7 @@ std::unique_ptr<State> allocate_state(Console& c) {
 // outside would put such years in the files.
 bool clock_in_range(Console& c) {
     const DateTime now = c.get_date_time();
-    if (now.year >= 1900 && now.year <= 2099) return true;
+    if (year_in_range(now.year)) return true;
     char date[32];
     std::snprintf(date, sizeof date, "%02d/%02d/%d", now.day, now.month, now.year);
     write_line(c, "La date du système ("_cp + date +
@@ -53,6 +54,7 @@ int run_program(Console& console, const std::vector<std::string>& args, const st
         write_usage(console);
         return 0;
     }
+    if (!console.usable()) return 1;
     write_line(console, "Initialisation Quovarines ..."_cp);
     if (!clock_in_range(console)) return 1;
     std::unique_ptr<State> st = allocate_state(console);

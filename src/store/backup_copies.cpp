@@ -48,7 +48,8 @@ SaveResult keep_copy(const std::string& path, const std::string& dir, const char
     struct stat st;
     if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) return {};
     const std::string backup = path + "~";
-    const std::string temp = join_path(dir, ("." + std::string(name) + "~.new").c_str());
+    // Not "." + std::string(name): GCC 12 at -O3 sees a false overlap there (-Wrestrict).
+    const std::string temp = join_path(dir, (std::string(".") + name + "~.new").c_str());
     ::unlink(temp.c_str());  // the remains of a copy that was cut short
     if (const int err = make_copy(path, temp))
         return {SaveStatus::create_failed, {err, name}, err, SaveStep::create, temp};

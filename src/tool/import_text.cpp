@@ -68,6 +68,8 @@ std::optional<std::string_view> punctuation(char32_t c) {
     }
 }
 
+// One branch per range of characters, even where two ranges get the same replacement.
+// NOLINTBEGIN(bugprone-branch-clone)
 void append_closest(std::string& out, char32_t c) {
     if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
         out += ' ';
@@ -94,6 +96,7 @@ void append_closest(std::string& out, char32_t c) {
         out += '?';
     }
 }
+// NOLINTEND(bugprone-branch-clone)
 
 }  // namespace
 

@@ -27,7 +27,12 @@ INSTANTIATE_TEST_SUITE_P(BadCommandLines, UsageTest,
                          ::testing::Values(std::vector<std::string>{},
                                            std::vector<std::string>{"X"},
                                            std::vector<std::string>{"CC"},
-                                           std::vector<std::string>{"C", "N"}));
+                                           std::vector<std::string>{"C", "N"}),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const std::string& arg : info.param) name += "_" + arg;
+                             return name.empty() ? std::string("None") : name.substr(1);
+                         });
 
 TEST(Usage, AccentsAreReadableWithoutUtf8Locale) {
     for (const char* lang : {"C", ""}) {

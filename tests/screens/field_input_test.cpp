@@ -41,6 +41,9 @@ struct NumberCase {
     std::int16_t expected;
     const char* shown;  // the field at the end, right-aligned
 };
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NumberFieldTest : public FieldTest, public ::testing::WithParamInterface<NumberCase> {};
 
@@ -84,6 +87,9 @@ struct TextCase {
     Script script;
     const char* expected;  // UTF-8
 };
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TextFieldTest : public FieldTest, public ::testing::WithParamInterface<TextCase> {};
 

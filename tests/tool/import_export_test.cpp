@@ -232,6 +232,9 @@ struct Refusal {
     const char* file;
     std::string message;  // part of the message expected on standard error
 };
+void PrintTo(const Refusal& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ImportRefusalTest : public ImportExportTest, public ::testing::WithParamInterface<Refusal> {};
 

@@ -12,6 +12,8 @@ constexpr int kDefaultSlot = 7;
 // list (the clock's second, a page) then needs no colour change around it.
 constexpr int kRestingAttr = 0x1E;
 
+constexpr int kBlack = 0, kBlue = 1, kRed = 4, kMagenta = 5;
+
 int eight_colour_slot(int fg, int bg) {
     const int slot = fg + 8 * bg;
     if (slot == 0) return kDefaultSlot;
@@ -34,15 +36,17 @@ CellStyle style_for(std::uint8_t attr, ColourDepth depth) {
     style.blink = (attr & 0x80) != 0;
     switch (depth) {
         case ColourDepth::sixteen:
-            style.pair = (attr & 0x7F) == kRestingAttr ? 0 : static_cast<short>(1 + fg + 16 * bg);
+            style.pair =
+                (attr & 0x7F) == kRestingAttr ? short{0} : static_cast<short>(1 + fg + 16 * bg);
             break;
         case ColourDepth::eight:
             style.pair = static_cast<short>(eight_colour_slot(fg & 7, bg));
             style.bold = fg >= 8;
             break;
         case ColourDepth::none:
-            style.bold = fg >= 8;
-            style.reverse = bg != 0 && bg != 1;
+            style.bold = fg >= 8 || bg == kRed;
+            style.reverse = bg != kBlack && bg != kBlue && bg != kMagenta;
+            style.underline = bg == kMagenta;
             break;
     }
     return style;

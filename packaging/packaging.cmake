@@ -1,0 +1,57 @@
+# What both commands install beside themselves, and the Debian package built from it
+# (`cpack -G DEB` in a build folder, or scripts/package).
+
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# Manual pages and the changelog go in compressed, reproducibly (no name or time in the header).
+find_program(GZIP gzip REQUIRED)
+set(compressed_docs)
+foreach(source man/quovarin.1 man/quovarin-outil.1 packaging/changelog)
+  get_filename_component(name ${source} NAME)
+  set(target ${CMAKE_BINARY_DIR}/compressed/${name}.gz)
+  add_custom_command(OUTPUT ${target}
+                     COMMAND ${GZIP} -9nc ${CMAKE_SOURCE_DIR}/${source} > ${target}
+                     DEPENDS ${CMAKE_SOURCE_DIR}/${source}
+                     COMMENT "Compressing ${source}")
+  list(APPEND compressed_docs ${target})
+endforeach()
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/compressed)
+add_custom_target(compressed_docs ALL DEPENDS ${compressed_docs})
+
+install(FILES ${CMAKE_BINARY_DIR}/compressed/quovarin.1.gz
+              ${CMAKE_BINARY_DIR}/compressed/quovarin-outil.1.gz
+        DESTINATION share/man/man1)
+install(FILES completion/quovarin-outil DESTINATION share/bash-completion/completions)
+install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/compressed/changelog.gz
+        DESTINATION share/doc/quovarines)
+
+# The package's version comes from the project; the changelog must have caught up with it.
+file(STRINGS packaging/changelog changelog_head LIMIT_COUNT 1)
+if(NOT changelog_head MATCHES "^quovarines \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "packaging/changelog does not start with version ${PROJECT_VERSION}")
+endif()
+
+set(CPACK_PACKAGE_NAME quovarines)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Quovarines developers <quovarines@example.org>")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# CPack indents every line after the summary itself.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "full-screen events diary in French for the terminal
+Quovarines keeps up to 1000 dated events in two files of the current folder
+and lists them twenty to a page on an 80x25 colour terminal. In its critical
+mode it colours the overdue, today's and coming events. Anniversaries and the
+movable feasts (Easter, Ascension, Pentecost) follow the current year; a
+perpetual calendar, help pages, a clock and a screen saver complete it.
+.
+The companion command quovarin-outil prints the critical events without the
+screen (for a login shell or a cron mail) and exports and imports the events
+as iCalendar or CSV.")
+include(CPack)

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Asks the bash completion of quovarin-outil what it offers after each command line of a table,
+# in a folder holding a calendar, a spreadsheet file and two folders.
+set -uo pipefail
+completion="$1"
+source "$completion"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+mkdir vdir "mon dossier"
+touch agenda.ics tableur.csv
+
+failures=0
+# check EXPECTED WORD...: the words as readline splits them, the last being the one completed
+# unless AT names another.
+check() {
+    local expected="$1"
+    shift
+    COMP_WORDS=("$@")
+    COMP_CWORD=${AT:-$((${#COMP_WORDS[@]} - 1))}
+    COMPREPLY=()
+    _quovarin_outil
+    local got
+    got="$(printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd' ' -)"
+    if [ "$got" != "$expected" ]; then
+        echo "ÉCHEC : « ${COMP_WORDS[*]} » propose « $got », attendu « $expected »" >&2
+        failures=$((failures + 1))
+    fi
+}
+
+check "agenda ajouter chercher export import liste supprimer sync" quovarin-outil ""
+check "agenda ajouter" quovarin-outil a
+check "agenda ajouter" quovarin-outil --dossier vdir a
+check "agenda ajouter" quovarin-outil --dossier = vdir a
+check "supprimer sync" quovarin-outil --date 1/1/2026 s
+check "--annees --date --dossier --format --help --sortie" quovarin-outil export --
+check "--avance --date --dossier --format --help --retard" quovarin-outil agenda --
+check "--date --dossier --essai --format --help" quovarin-outil import -
+check "--essai" quovarin-outil ajouter --e
+check "--a --date --de --dossier --format --help" quovarin-outil liste --
+check "--texte --tous" quovarin-outil supprimer --t
+check "--essai" quovarin-outil sync vdir --e
+check "--date --dossier --help" quovarin-outil --
+check "csv ics" quovarin-outil export --format ""
+check "csv ics" quovarin-outil import agenda.ics --format ""
+AT=2 check "csv ics" quovarin-outil --format "" import
+check "json text tsv" quovarin-outil agenda --format ""
+check "json text tsv" quovarin-outil liste --format=
+check "json text tsv" quovarin-outil chercher --format = ""
+check "text tsv" quovarin-outil chercher --format = t
+check "csv ics json text tsv" quovarin-outil --format ""
+check "agenda.ics mon dossier tableur.csv vdir" quovarin-outil import ""
+check "tableur.csv" quovarin-outil import t
+check "tableur.csv" quovarin-outil export --sortie t
+check "mon dossier vdir" quovarin-outil --dossier ""
+check "mon dossier" quovarin-outil agenda --dossier=m
+check "mon dossier vdir" quovarin-outil sync ""
+check "vdir" quovarin-outil --dossier "mon dossier" sync v
+check "" quovarin-outil agenda --avance ""
+check "" quovarin-outil ajouter 14/07/2026 ""
+check "" quovarin-outil supprimer --texte ""
+
+complete -p quovarin-outil | grep -q -- "-F _quovarin_outil" ||
+    { echo "ÉCHEC : la complétion n'est pas déclarée pour quovarin-outil" >&2; failures=$((failures + 1)); }
+[ "$failures" -eq 0 ]

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Builds the Debian package (or takes the one named by QV_DEB), checks what it holds and what
+# it depends on, unpacks it and runs both commands from it on a small diary, then asks lintian.
+set -euo pipefail
+repo="$1"
+deb="${QV_DEB:-}"
+[ -n "$deb" ] || deb="$(CMAKE_BUILD_PARALLEL_LEVEL=4 "$repo/scripts/package")"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() {
+    echo "ÉCHEC : $*" >&2
+    exit 1
+}
+
+contents="$(dpkg-deb -c "$deb" | awk '{print $6}')"
+for path in ./usr/bin/quovarin ./usr/bin/quovarin-outil \
+            ./usr/share/man/man1/quovarin.1.gz ./usr/share/man/man1/quovarin-outil.1.gz \
+            ./usr/share/bash-completion/completions/quovarin-outil \
+            ./usr/share/doc/quovarines/copyright ./usr/share/doc/quovarines/changelog.gz; do
+    grep -qxF "$path" <<<"$contents" || fail "$path manque dans le paquet"
+done
+depends="$(dpkg-deb -f "$deb" Depends)"
+for library in libncursesw6 libical3 libstdc++6; do
+    grep -q "$library" <<<"$depends" || fail "Depends sans $library : $depends"
+done
+
+dpkg-deb -x "$deb" "$work/root"
+bin="$work/root/usr/bin"
+usage="$("$bin/quovarin" </dev/null)" || fail "quovarin sans paramètre ne finit pas par 0"
+grep -qF "Vous devez lancer QUOVARIN avec le paramètre C ou N." <<<"$usage" ||
+    fail "quovarin sans paramètre n'affiche pas l'aide d'utilisation : $usage"
+"$bin/quovarin-outil" --help | grep -qF "Usage : quovarin-outil COMMANDE" ||
+    fail "quovarin-outil --help n'affiche pas l'usage"
+zcat "$work/root/usr/share/man/man1/quovarin.1.gz" | grep -q '^\.TH QUOVARIN 1' ||
+    fail "page de manuel quovarin illisible"
+
+# An empty pair as a first run creates it, then one event imported and seen by the agenda.
+diary="$work/diary"
+mkdir "$diary"
+/usr/bin/python3 - "$diary" <<'PY'
+import struct, sys
+empty_day_number = bytes([155]) + ((10**8 << 13) & ((1 << 39) - 1)).to_bytes(5, "little")
+with open(sys.argv[1] + "/quovarin.don", "wb") as f:
+    for slot in range(1, 1001):
+        f.write(struct.pack("<hhhh", slot, 0, 0, 0) + bytes(256) + bytes(9) + empty_day_number)
+with open(sys.argv[1] + "/quovarin.idx", "wb") as f:
+    f.write(struct.pack("<hhhh", 0, 15, 7, 300))
+PY
+printf 'date,texte\r\n24/12/2026,Réveillon\r\n' >"$work/events.csv"
+"$bin/quovarin-outil" --dossier "$diary" import "$work/events.csv" --date 20/12/2026 >/dev/null
+agenda="$("$bin/quovarin-outil" --dossier "$diary" agenda --date 20/12/2026)"
+grep -q "24/12/2026.*Réveillon" <<<"$agenda" || fail "l'agenda ne montre pas l'événement importé : $agenda"
+
+report="$(lintian --fail-on error "$deb" 2>&1)" || fail "lintian signale une erreur :
+$report"

@@ -1,0 +1,11 @@
+# The installed pieces, tried as a user gets them: the manual pages formatted, the completion in
+# bash, the Debian package built from build/release, unpacked and run.
+add_test(NAME Packaging.ManPages
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/packaging/man_pages_test.sh
+                 ${CMAKE_SOURCE_DIR}/man/quovarin.1 ${CMAKE_SOURCE_DIR}/man/quovarin-outil.1)
+add_test(NAME Packaging.BashCompletion
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/packaging/completion_test.sh
+                 ${CMAKE_SOURCE_DIR}/completion/quovarin-outil)
+add_test(NAME Packaging.DebianPackage
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/packaging/package_test.sh ${CMAKE_SOURCE_DIR})
+set_tests_properties(Packaging.DebianPackage PROPERTIES TIMEOUT 900 LABELS package)
