@@ -25,7 +25,7 @@ SaveResult save_files(Console& c, State& st) {
     clear_status_lines(c);
     write_at(c, 2, 24, attr::kWorking, " Enregistrement du fichier ... ");
     c.present();
-    const SaveResult result = write_files(st.folder, st.table, st.settings);
+    SaveResult result = write_files(st.folder, st.table, st.settings);
     draw_main_menu_lines(c, st);
     if (result.saved()) st.modified = false;
     return result;
