@@ -52,10 +52,8 @@ const ExtraKey kExtraKeys[] = {
 
 // A terminfo capability without its padding marks ($<5>), for the crash restore.
 std::string capability(const char* name) {
-    char* value = tigetstr(name);
-    // (char*)-1 is how tigetstr says the name is no string capability.
-    // NOLINTNEXTLINE(performance-no-int-to-ptr)
-    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+    const char* value = terminfo_string(name);
+    if (value == nullptr) return {};
     std::string out;
     for (const char* p = value; *p != '\0'; ++p) {
         if (p[0] == '$' && p[1] == '<') {

@@ -16,11 +16,18 @@ constexpr int kDefaultEscapeDelayMs = 25;
 constexpr long kLongestEscapeDelayMs = 10'000;
 
 bool has_string(const char* capability) {
-    const char* value = tigetstr(capability);
-    return value != nullptr && value != reinterpret_cast<char*>(-1) && *value != '\0';
+    const char* value = terminfo_string(capability);
+    return value != nullptr && *value != '\0';
 }
 
 }  // namespace
+
+const char* terminfo_string(const char* name) {
+    const char* value = tigetstr(name);
+    // (char*)-1 is how tigetstr says the name is no string capability.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    return value == reinterpret_cast<char*>(-1) ? nullptr : value;
+}
 
 TerminalFacts read_terminal_facts() {
     TerminalFacts facts;

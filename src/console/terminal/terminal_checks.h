@@ -15,6 +15,9 @@ struct TerminalFacts {
     bool clears_screen = true;        // clear
 };
 
+// A string capability of the terminfo entry set up, or nullptr when it has none.
+const char* terminfo_string(const char* name);
+
 // Looks at standard input and at TERM's terminfo entry; leaves no terminal set up.
 TerminalFacts read_terminal_facts();
 
