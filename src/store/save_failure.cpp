@@ -71,6 +71,8 @@ std::string reason(const SaveResult& r) {
             break;
         case SaveStep::rename:
             if (err == EACCES || err == EPERM) return "remplacement refusé par le dossier";
+            if (err == EISDIR || err == ENOTEMPTY || err == EEXIST)
+                return "« " + base_name(r.path) + " » est un dossier";
             break;
         case SaveStep::none:
         case SaveStep::write:

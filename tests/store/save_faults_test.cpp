@@ -122,6 +122,15 @@ TEST_F(SaveFaults, LeftoverFolderUnderTheTemporaryNameIsNamed) {
               SaveStatus::saved);
 }
 
+TEST_F(SaveFaults, FolderUnderTheNameOfACopyIsNamed) {
+    ::mkdir(folder.file("quovarin.don~").c_str(), 0777);
+    ::mkdir(folder.file("quovarin.don~/inside").c_str(), 0777);
+    const SaveResult r = keep_backup_copies(folder.path());
+    EXPECT_EQ(r.status, SaveStatus::create_failed);
+    EXPECT_EQ(save_failure_text(r), "quovarin.don : « quovarin.don~ » est un dossier");
+    EXPECT_EQ(read_pair(folder), before);
+}
+
 // A small file system of its own, where root may mount one; removed after.
 class SmallDisk {
   public:
