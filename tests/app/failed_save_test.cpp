@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
-
 #include "app/command_loop.h"
 #include "app/load_refresh.h"
 #include "app/program.h"
 #include "app/unattended_exit.h"
 #include "store/files.h"
 #include "support/events.h"
+#include "support/scoped_env.h"
 #include "support/screen_test.h"
 #include "support/temp_folder.h"
 
@@ -153,18 +152,12 @@ TEST_F(FailedSaveTest, FirstRunRenewalRefusedEndsWithStatus1) {
 
 TEST_F(FailedSaveTest, EndWithNobodyToAskWritesTheTableToARescueFolder) {
     test::TempFolder rescue_home;
-    const char* old = std::getenv("XDG_STATE_HOME");
-    const std::string saved_env = old ? old : "";
-    ::setenv("XDG_STATE_HOME", rescue_home.path().c_str(), 1);
+    const test::ScopedEnv state_home("XDG_STATE_HOME", rescue_home.path().c_str());
     state.table[2] = event(2, 2, 1996, "Second");
     state.table.event_count = 2;
     state.modified = true;
     std::string note;
     const int status = leave_unattended(console, state, note);
-    if (old)
-        ::setenv("XDG_STATE_HOME", saved_env.c_str(), 1);
-    else
-        ::unsetenv("XDG_STATE_HOME");
 
     EXPECT_EQ(status, kRescuedStatus);
     expect_files_untouched();
