@@ -30,9 +30,11 @@ bool quit_confirmed(Console& c, State& st) {
 }
 
 void add_file_commands(CommandTable& table) {
-    table.add_scan(scan::f8, [](Console& c, State& st) { save_files(c, st); });
+    table.add_scan(scan::f8, [](Console& c, State& st) {
+        if (const SaveResult r = save_files(c, st); !r.saved()) report_save_failure(c, st, r);
+    });
     table.add_scan(scan::f10, [](Console& c, State& st) {
-        renew_files(c, st);
+        if (const auto r = renew_files(c, st); r && !r->saved()) report_save_failure(c, st, *r);
         st.page_top = st.table.event_count;
         draw_event_list(c, st, scan::f10);
     });
@@ -68,16 +70,20 @@ void command_loop(Console& c, State& st, const CommandTable& table) {
     }
 }
 
-void quit_sequence(Console& c, State& st) {
+bool quit_sequence(Console& c, State& st) {
     if (st.modified) {
         sort_and_index(c, st);
-        save_files(c, st);
+        if (const SaveResult r = save_files(c, st); !r.saved()) {
+            report_save_failure(c, st, r);
+            return false;
+        }
     }
     Screen& s = c.screen;
     s.set_window(1, 1, kScreenWidth, kScreenHeight);
     s.text_attr = attr::kPlain;
     s.clear_window();
     cursor_on(c);
+    return true;
 }
 
 }  // namespace qv

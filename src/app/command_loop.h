@@ -14,7 +14,8 @@ CommandTable make_command_table();
 void command_loop(Console& c, State& st, const CommandTable& table);
 
 // Sorts and saves a modified table, clears the screen to yellow on black and
-// shows the cursor.
-void quit_sequence(Console& c, State& st);
+// shows the cursor. When the save fails nothing is lost: false, once the
+// failure is told and the list is back on screen.
+bool quit_sequence(Console& c, State& st);
 
 }  // namespace qv

@@ -18,8 +18,12 @@ void damaged_file_dialogue(Console& c, State& st) {
         s.new_line();
         write_line(c, "Répondez ABSOLUMENT \"O\" au message ci-dessous pour reconstituer"_cp);
         write_line(c, "un nouveau fichier."_cp);
-        const bool renewed = renew_files(c, st);
+        const auto renewed = renew_files(c, st);
         s.clear_window();
+        if (renewed && !renewed->saved()) {
+            show_save_failure(c, *renewed);
+            c.halt(1);
+        }
         if (renewed) write_line(c, "Fichier reconstitué avec succès. Relancez le programme..."_cp);
     } else {
         s.new_line();

@@ -6,7 +6,7 @@
 
 namespace qv {
 
-// Always ends the program (exit status 0).
+// Always ends the program: exit status 0, or 1 when the new pair could not be written.
 [[noreturn]] void damaged_file_dialogue(Console& c, State& st);
 
 }  // namespace qv

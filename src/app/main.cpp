@@ -1,5 +1,6 @@
 // quovarin: the events diary, started as "quovarin C" or "quovarin N".
 #include <csignal>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,13 @@ int main(int argc, char** argv) {
     qv::Console console(terminal);
     std::vector<std::string> args(argv + 1, argv + argc);
     int status = 0;
+    std::string after_exit;
     try {
-        status = qv::run_program(console, args);
+        status = qv::run_program(console, args, ".", &after_exit);
     } catch (const qv::ProgramExit& exit) {
         status = exit.status;
     }
     terminal.finish(console.screen, status);
+    std::fputs(after_exit.c_str(), stderr);
     return status;
 }

@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include <cstdio>
 #include <memory>
 #include <new>
 
@@ -7,9 +8,11 @@
 #include "app/command_loop.h"
 #include "app/damaged_file.h"
 #include "app/load_refresh.h"
+#include "app/unattended_exit.h"
 #include "console/attributes.h"
 #include "console/cp437.h"
 #include "console/draw.h"
+#include "dates/day_number.h"
 #include "screens/store_screens.h"
 #include "store/files.h"
 #include "store/instance_lock.h"
@@ -25,9 +28,23 @@ std::unique_ptr<State> allocate_state(Console& c) {
     }
 }
 
+// Day numbers, feasts and permanent events are made for 1900..2099: a clock
+// outside would put such years in the files.
+bool clock_in_range(Console& c) {
+    const DateTime now = c.get_date_time();
+    if (year_in_range(now.year)) return true;
+    char date[32];
+    std::snprintf(date, sizeof date, "%02d/%02d/%d", now.day, now.month, now.year);
+    write_line(c, "La date du système ("_cp + date +
+                      ") sort des années 1900 à 2099 : réglez l'horloge."_cp);
+    write_line(c, "Les fichiers n'ont pas été modifiés."_cp);
+    return false;
+}
+
 }  // namespace
 
-int run_program(Console& console, const std::vector<std::string>& args, const std::string& folder) {
+int run_program(Console& console, const std::vector<std::string>& args, const std::string& folder,
+                std::string* after_exit) {
     Screen& s = console.screen;
     s.text_attr = attr::kPlain;
     s.set_window(1, 1, kScreenWidth, kScreenHeight);
@@ -39,6 +56,7 @@ int run_program(Console& console, const std::vector<std::string>& args, const st
     }
     if (!console.usable()) return 1;
     write_line(console, "Initialisation Quovarines ..."_cp);
+    if (!clock_in_range(console)) return 1;
     std::unique_ptr<State> st = allocate_state(console);
     st->critical_mode = *mode;
     st->folder = folder;
@@ -84,11 +102,16 @@ int run_program(Console& console, const std::vector<std::string>& args, const st
     const CommandTable commands = make_command_table();
     try {
         refresh_after_load(console, *st);
-        command_loop(console, *st, commands);
+        do {
+            command_loop(console, *st, commands);
+        } while (!quit_sequence(console, *st));  // a failed save stays on the list
     } catch (const StopRequested&) {
         // The terminal went away or we were asked to end: leave as on Esc.
+        std::string note;
+        const int status = leave_unattended(console, *st, note);
+        if (after_exit) *after_exit = note;
+        return status;
     }
-    quit_sequence(console, *st);
     return 0;
 }
 

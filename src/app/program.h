@@ -9,8 +9,9 @@
 namespace qv {
 
 // Runs the diary on the files of `folder`; returns the exit status (or ends
-// through ProgramExit).
+// through ProgramExit). `after_exit` receives what is to be written on standard
+// error once the terminal is restored.
 int run_program(Console& console, const std::vector<std::string>& args,
-                const std::string& folder = ".");
+                const std::string& folder = ".", std::string* after_exit = nullptr);
 
 }  // namespace qv

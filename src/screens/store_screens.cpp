@@ -5,20 +5,13 @@
 #include "console/attributes.h"
 #include "console/cp437.h"
 #include "console/draw.h"
+#include "screens/event_list.h"
 #include "screens/menu_lines.h"
 #include "screens/yes_no.h"
+#include "store/save_failure.h"
 #include "store/sort.h"
 
 namespace qv {
-namespace {
-
-void write_or_stop(Console& c, const State& st) {
-    const SaveResult result = write_files(st.folder, st.table, st.settings);
-    if (result.status == SaveStatus::create_failed) disk_problem_stop(c);
-    if (result.status == SaveStatus::io_error) runtime_error_stop(c, result.failure);
-}
-
-}  // namespace
 
 void sort_and_index(Console& c, State& st) {
     clear_status_lines(c);
@@ -28,16 +21,17 @@ void sort_and_index(Console& c, State& st) {
     draw_main_menu_lines(c, st);
 }
 
-void save_files(Console& c, State& st) {
+SaveResult save_files(Console& c, State& st) {
     clear_status_lines(c);
     write_at(c, 2, 24, attr::kWorking, " Enregistrement du fichier ... ");
     c.present();
-    write_or_stop(c, st);
+    SaveResult result = write_files(st.folder, st.table, st.settings);
     draw_main_menu_lines(c, st);
-    st.modified = false;
+    if (result.saved()) st.modified = false;
+    return result;
 }
 
-bool renew_files(Console& c, State& st) {
+std::optional<SaveResult> renew_files(Console& c, State& st) {
     clear_status_lines(c);
     write_at(c, 2, 24, attr::kQuestion, "Créer un nouveau fichier et effacer l'actuel O/N ?  "_cp);
     const char answer = ask_yes_no(c);
@@ -46,7 +40,7 @@ bool renew_files(Console& c, State& st) {
         write_at(c, 2, 24, attr::kWorking, " Rien n'a été effacé ... "_cp);
         wait_seconds(c, 2);
         draw_main_menu_lines(c, st);
-        return false;
+        return std::nullopt;
     }
     write_at(c, 2, 24, attr::kWorking,
              " Effacement du fichier actuel et création d'un nouveau ... "_cp);
@@ -55,12 +49,35 @@ bool renew_files(Console& c, State& st) {
     State renewed;
     renewed.folder = st.folder;
     renew_table(renewed.table, renewed.settings);
-    write_or_stop(c, renewed);
-    st.table = std::move(renewed.table);
-    st.settings = renewed.settings;
+    SaveResult result = keep_backup_copies(st.folder);
+    if (result.saved()) result = write_files(renewed.folder, renewed.table, renewed.settings);
+    if (result.saved()) {
+        st.table = std::move(renewed.table);
+        st.settings = renewed.settings;
+        st.modified = false;
+    }
     draw_main_menu_lines(c, st);
-    st.modified = false;
-    return true;
+    return result;
+}
+
+void show_save_failure(Console& c, const SaveResult& failure) {
+    Screen& s = c.screen;
+    s.text_attr = attr::kPlain;
+    s.clear_window();
+    write_line(c, "Problème de disque. Programme avorté ..."_cp);
+    write_line(c, to_cp437(save_failure_text(failure) + "."));
+}
+
+void report_save_failure(Console& c, State& st, const SaveResult& failure) {
+    set_list_window(c.screen);
+    show_save_failure(c, failure);
+    clear_status_lines(c);
+    write_at(c, 3, 24, attr::kQuestion,
+             " Rien n'est perdu : réglez le problème, puis F8 pour réessayer. "_cp);
+    write_at(c, 3, 25, attr::kWorking, " Pressez une touche quelconque pour continuer... ");
+    read_any_key(c);
+    draw_event_list(c, st, kNoPagingKey);
+    draw_main_menu_lines(c, st);
 }
 
 void runtime_error_stop(Console& c, const IoFailure& failure) {
@@ -76,14 +93,6 @@ void runtime_error_stop(Console& c, const IoFailure& failure) {
     std::snprintf(code, sizeof code, "%03d", failure.code);
     write_line(c, "Runtime error " + std::string(code) + " at " + to_cp437(failure.location) + ".");
     c.halt(failure.code);
-}
-
-void disk_problem_stop(Console& c) {
-    Screen& s = c.screen;
-    s.text_attr = attr::kPlain;
-    s.clear_window();
-    write_line(c, "Problème de disque. Programme avorté ..."_cp);
-    c.halt(0);
 }
 
 }  // namespace qv

@@ -1,7 +1,8 @@
 // The screen side of sorting, saving and renewing: the messages on row 24,
-// the renewal question, and the stops when the files fail.
+// the renewal question, what a failed save shows, and the run-time error stop.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "console/console.h"
@@ -12,14 +13,20 @@ namespace qv {
 
 // " Tri & indexation ... " while the table is sorted; menu lines redrawn after.
 void sort_and_index(Console& c, State& st);
-// " Enregistrement du fichier ... ", both files written, modified cleared.
-void save_files(Console& c, State& st);
-// The renewal question; true when the files and table were renewed.
-bool renew_files(Console& c, State& st);
+// " Enregistrement du fichier ... ", both files written, modified cleared. A
+// failure changes neither the files nor the table nor modified.
+SaveResult save_files(Console& c, State& st);
+// The renewal question: nothing when refused, else how the replacement went.
+// The pair replaced is kept as "~" copies first; on a failure the table stays.
+std::optional<SaveResult> renew_files(Console& c, State& st);
+
+// The disk-problem message in the active window: its first line, then the
+// file and the system's reason.
+void show_save_failure(Console& c, const SaveResult& failure);
+// The same on the list screen, then a key, and the list and menu lines again.
+void report_save_failure(Console& c, State& st, const SaveResult& failure);
 
 // "Runtime error NNN at LOCATION." and the code as exit status.
 [[noreturn]] void runtime_error_stop(Console& c, const IoFailure& failure);
-// "Problème de disque. Programme avorté ..." in the active window, exit status 0.
-[[noreturn]] void disk_problem_stop(Console& c);
 
 }  // namespace qv

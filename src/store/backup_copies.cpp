@@ -51,13 +51,15 @@ SaveResult keep_copy(const std::string& path, const std::string& dir, const char
     // Not "." + std::string(name): GCC 12 at -O3 sees a false overlap there (-Wrestrict).
     const std::string temp = join_path(dir, (std::string(".") + name + "~.new").c_str());
     ::unlink(temp.c_str());  // the remains of a copy that was cut short
-    if (const int err = make_copy(path, temp)) return {SaveStatus::create_failed, {err, name}};
+    if (const int err = make_copy(path, temp))
+        return {SaveStatus::create_failed, {err, name}, err, SaveStep::create, temp};
     if (::rename(temp.c_str(), backup.c_str()) != 0) {
         const int err = errno;
         ::unlink(temp.c_str());
-        return {SaveStatus::create_failed, {err, name}};
+        return {SaveStatus::create_failed, {err, name}, err, SaveStep::rename, backup};
     }
-    if (const int err = sync_folder(dir)) return {SaveStatus::io_error, {err, name}};
+    if (const int err = sync_folder(dir))
+        return {SaveStatus::io_error, {err, name}, err, SaveStep::rename, dir};
     return {};
 }
 

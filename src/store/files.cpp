@@ -57,14 +57,23 @@ int write_failure_code(int err) {
     return (err == ENOSPC || err == EFBIG || err == EDQUOT) ? kShortWrite : err;
 }
 
-SaveResult write_failure(int err, const char* location) {
-    return {SaveStatus::io_error, {write_failure_code(err), location}};
+SaveResult write_failure(SaveStep step, int err, const char* name, std::string path) {
+    return {SaveStatus::io_error, {write_failure_code(err), name}, err, step, std::move(path)};
 }
 
-// An existing file that may not be written is not replaced behind the user's
-// back by the rename: it counts as a file that cannot be created.
-bool may_replace(const std::string& path) {
-    return ::access(path.c_str(), W_OK) == 0 || errno == ENOENT;
+// 0 when the existing file `path` may be replaced by a rename in `dir`, else
+// the reason: such a file is not replaced behind the user's back, and a rename
+// that would be refused is found out before anything is written.
+int replace_refusal(const std::string& path, const std::string& dir) {
+    if (::access(path.c_str(), W_OK) != 0) return errno == ENOENT ? 0 : errno;
+    // A sticky folder lets only its owner and the file's owner replace the file.
+    struct stat folder, file;
+    if (::stat(dir.c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) &&
+        ::lstat(path.c_str(), &file) == 0) {
+        const uid_t me = ::geteuid();
+        if (me != 0 && me != folder.st_uid && me != file.st_uid) return EPERM;
+    }
+    return 0;
 }
 
 // The new file keeps the permissions of the one it replaces.
@@ -255,19 +264,24 @@ SaveResult write_files(const std::string& folder, const EventTable& table,
     // Both files are tried before the single test. The index temporary is made
     // only beside a data temporary, which keeps the recovery above sound.
     TempFiles temps(p);
-    IoFailure refused;  // the first refusal, with the system's reason
-    auto refuse = [&refused](const char* name) {
-        if (refused.location.empty()) refused = {errno, name};
+    SaveResult refused;  // the first refusal, with the system's reason
+    auto refuse = [&refused](SaveStep step, int err, const char* name, const std::string& path) {
+        if (refused.status == SaveStatus::saved)
+            refused = {SaveStatus::create_failed, {err, name}, err, step, path};
     };
-    if (!may_replace(p.data)) refuse(kDataFileName);
-    if (!may_replace(p.index)) refuse(kIndexFileName);
-    FileDescriptor data(refused.location.empty() ? create_temp(p.data_temp, p.data) : -1);
-    if (!data.valid()) refuse(kDataFileName);
+    if (const int err = replace_refusal(p.data, p.data_dir))
+        refuse(SaveStep::check, err, kDataFileName, p.data);
+    if (const int err = replace_refusal(p.index, p.index_dir))
+        refuse(SaveStep::check, err, kIndexFileName, p.index);
+    const bool may_create = refused.status == SaveStatus::saved;
+    FileDescriptor data(may_create ? create_temp(p.data_temp, p.data) : -1);
+    if (!data.valid()) refuse(SaveStep::create, errno, kDataFileName, p.data_temp);
     temps.set_data(data.valid());
     FileDescriptor index(data.valid() ? create_temp(p.index_temp, p.index) : -1);
-    if (data.valid() && !index.valid()) refuse(kIndexFileName);
+    if (data.valid() && !index.valid())
+        refuse(SaveStep::create, errno, kIndexFileName, p.index_temp);
     temps.set_index(index.valid());
-    if (!refused.location.empty()) return {SaveStatus::create_failed, refused};
+    if (refused.status != SaveStatus::saved) return refused;
 
     std::array<std::uint8_t, kIndexSize> raw{};
     put_int16(&raw[0], table.event_count);
@@ -275,7 +289,7 @@ SaveResult write_files(const std::string& folder, const EventTable& table,
     put_int16(&raw[4], settings.days_overdue);
     put_int16(&raw[6], settings.saver_seconds);
     if (const int err = write_out(index, raw.data(), raw.size()))
-        return write_failure(err, kIndexFileName);
+        return write_failure(SaveStep::write, err, kIndexFileName, p.index_temp);
 
     std::vector<std::uint8_t> records(kDataSize);
     for (int i = 1; i <= MAX_EVENTS; ++i) {
@@ -284,20 +298,20 @@ SaveResult write_files(const std::string& folder, const EventTable& table,
                           records.data() + std::size_t(i - 1) * kRecordSize, kRecordSize));
     }
     if (const int err = write_out(data, records.data(), records.size()))
-        return write_failure(err, kDataFileName);
+        return write_failure(SaveStep::write, err, kDataFileName, p.data_temp);
 
     if (::rename(p.data_temp.c_str(), p.data.c_str()) != 0)
-        return write_failure(errno, kDataFileName);
+        return write_failure(SaveStep::rename, errno, kDataFileName, p.data);
     temps.set_data(false);
     // From here the index temporary completes the pair: a failure leaves it for
     // the next start to rename.
     temps.set_index(false);
     const int data_sync = sync_folder(p.data_dir);
     if (::rename(p.index_temp.c_str(), p.index.c_str()) != 0)
-        return write_failure(errno, kIndexFileName);
+        return write_failure(SaveStep::rename, errno, kIndexFileName, p.index);
     const int index_sync = sync_folder(p.index_dir);
-    if (data_sync) return write_failure(data_sync, kDataFileName);
-    if (index_sync) return write_failure(index_sync, kIndexFileName);
+    if (data_sync) return write_failure(SaveStep::rename, data_sync, kDataFileName, p.data_dir);
+    if (index_sync) return write_failure(SaveStep::rename, index_sync, kIndexFileName, p.index_dir);
     return {};
 }
 

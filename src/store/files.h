@@ -48,9 +48,22 @@ enum class SaveStatus {
     io_error,       // see failure
 };
 
+// The step of a save that failed, for the message that explains it.
+enum class SaveStep {
+    none,
+    check,   // an existing file that may not be replaced
+    create,  // the temporary file beside it
+    write,   // writing, flushing or closing the temporary file
+    rename,  // putting it in the place of the old file
+};
+
 struct SaveResult {
     SaveStatus status = SaveStatus::saved;
-    IoFailure failure;
+    IoFailure failure;  // location: the name of the file that failed
+    int error = 0;      // the system's error number
+    SaveStep step = SaveStep::none;
+    std::string path;  // what the failed step worked on
+    bool saved() const { return status == SaveStatus::saved; }
 };
 
 // Writes the index file (4 integers) and the data file (all 1000 slots in

@@ -3,50 +3,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <fstream>
-#include <iterator>
-
-#include "e2e/pty_terminal.h"
+#include "e2e/journey_steps.h"
 
 namespace qv::e2e {
 namespace {
-
-std::string read_file(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-RunOptions options(const TempFolder& folder, const char* mode) {
-    return {.args = {mode}, .folder = folder.path(), .fake_time = "2026-12-22 10:00:00"};
-}
-
-// A first run answered O twice: an empty pair in the folder.
-void create_pair(const TempFolder& folder) {
-    PtyTerminal t(options(folder, "N"));
-    ASSERT_TRUE(t.wait_for_text("En créer un nouveau  O/N ?")) << t.screen_text();
-    t.send("o");
-    ASSERT_TRUE(t.wait_for_text("Créer un nouveau fichier et effacer l'actuel O/N ?"))
-        << t.screen_text();
-    t.send("O");
-    ASSERT_EQ(t.wait_exit(), 0) << t.screen_text();
-    EXPECT_FALSE(t.alternate_screen());
-    EXPECT_NE(t.screen_text().find("Fichier reconstitué avec succès. Relancez le programme..."),
-              std::string::npos)
-        << t.screen_text();
-}
-
-// F1, the text, then day, month and year, each confirmed with Enter.
-void type_event(PtyTerminal& t, std::string_view utf8, const char* day, const char* month,
-                const char* year) {
-    t.press(Key::f1);
-    ASSERT_TRUE(t.wait_for_text("Entrée=Confirmation")) << t.screen_text();
-    t.send(utf8);
-    t.press(Key::enter);
-    for (const char* field : {day, month, year}) {
-        t.send(field);
-        t.press(Key::enter);
-    }
-}
 
 TEST(Journeys, FirstRunCreatesAnEmptyPair) {
     TempFolder folder;
@@ -127,25 +87,6 @@ TEST(Journeys, SecondInstanceInTheSameFolderIsRefused) {
     first.press(Key::esc);
     EXPECT_EQ(first.wait_exit(), 0);
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"quovarin.don", "quovarin.idx"}));
-}
-
-TEST(Journeys, SaveCutShortStopsWithCode101AndKeepsTheOldPair) {
-    TempFolder folder;
-    create_pair(folder);
-    const std::string data = read_file(folder.file("quovarin.don"));
-    // Room for the index file, not for the 279 000 bytes of the data file.
-    PtyTerminal t({.binary = "/usr/bin/prlimit",
-                   .args = {"--fsize=100000", QV_BINARY, "N"},
-                   .folder = folder.path(),
-                   .fake_time = "2026-12-22 10:00:00"});
-    ASSERT_TRUE(t.wait_for_text("0 Enreg.")) << t.screen_text();
-    t.press(Key::f8);
-    ASSERT_EQ(t.wait_exit(), 101) << t.screen_text();
-    EXPECT_NE(t.screen_text().find("Runtime error 101 at quovarin.don"), std::string::npos)
-        << t.screen_text();
-    EXPECT_EQ(read_file(folder.file("quovarin.don")), data);
-    EXPECT_EQ(folder.names(), (std::vector<std::string>{"quovarin.don", "quovarin.idx"}))
-        << "no temporary file left";
 }
 
 }  // namespace

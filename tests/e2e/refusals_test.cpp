@@ -8,19 +8,14 @@
 
 #include <chrono>
 #include <fstream>
-#include <iterator>
 #include <thread>
 
+#include "e2e/journey_steps.h"
 #include "e2e/pty_terminal.h"
 #include "support/events.h"
 
 namespace qv::e2e {
 namespace {
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct Ended {
     std::optional<int> status;  // nothing: still running after the deadline

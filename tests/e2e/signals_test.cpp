@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include "e2e/diary_steps.h"
+#include "e2e/journey_steps.h"
 #include "support/events.h"
 
 namespace qv::e2e {
@@ -25,7 +25,8 @@ TEST(EndingSignals, EachSavesTheTableAndRestoresTheTerminal) {
                                    "'; stty -g >'" + modes.file("after") + "'";
         PtyTerminal t({.binary = "/bin/sh", .args = {"-c", script}, .folder = folder.path()});
         ASSERT_TRUE(wait_for_list(t, 0)) << t.screen_text();
-        ASSERT_TRUE(type_event(t, "Réunion", "5", "1", "2027", 1)) << t.screen_text();
+        type_event(t, "Réunion", "5", "1", "2027");
+        ASSERT_TRUE(wait_for_list(t, 1)) << t.screen_text();
         const auto program = child_of(t.pid());
         ASSERT_TRUE(program);
         kill(*program, signal);
@@ -66,7 +67,8 @@ TEST(Suspend, CtrlZStopsTheProgramAndFgBringsItBackRedrawn) {
         << list << "shown\n"
         << t.screen_text();
     // Keys are read again: a second event, then Esc saves both.
-    ASSERT_TRUE(type_event(t, "Fête", "6", "1", "2027", 2)) << t.screen_text();
+    type_event(t, "Fête", "6", "1", "2027");
+    ASSERT_TRUE(wait_for_list(t, 2)) << t.screen_text();
     t.press(Key::esc);
     ASSERT_TRUE(t.wait_for([&] { return !t.alternate_screen(); })) << t.screen_text();
     t.send("echo status=$?\r");

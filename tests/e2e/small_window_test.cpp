@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "e2e/diary_steps.h"
+#include "e2e/journey_steps.h"
 #include "support/events.h"
 
 namespace qv::e2e {
@@ -89,7 +89,8 @@ TEST(SmallWindow, CtrlCStillLeavesAtOnceWithoutSaving) {
     const std::string data = read_file(folder.file("quovarin.don"));
     PtyTerminal t(frozen_clock(folder));
     ASSERT_TRUE(wait_for_list(t, 0)) << t.screen_text();
-    ASSERT_TRUE(type_event(t, "Réunion", "5", "1", "2027", 1)) << t.screen_text();
+    type_event(t, "Réunion", "5", "1", "2027");
+    ASSERT_TRUE(wait_for_list(t, 1)) << t.screen_text();
     ASSERT_TRUE(shrink(t)) << t.screen_text();
     t.send("\x03");
     ASSERT_EQ(t.wait_exit(), 255) << t.screen_text();
@@ -115,7 +116,8 @@ TEST(SmallWindow, AStopSignalStillSavesWhatWasTyped) {
     test::write_pair(folder.path(), {});
     PtyTerminal t(frozen_clock(folder));
     ASSERT_TRUE(wait_for_list(t, 0)) << t.screen_text();
-    ASSERT_TRUE(type_event(t, "Réunion", "5", "1", "2027", 1)) << t.screen_text();
+    type_event(t, "Réunion", "5", "1", "2027");
+    ASSERT_TRUE(wait_for_list(t, 1)) << t.screen_text();
     ASSERT_TRUE(shrink(t)) << t.screen_text();
     kill(t.pid(), SIGTERM);
     ASSERT_EQ(t.wait_exit(), 0) << t.screen_text();

@@ -1,17 +1,20 @@
 // Saves that fail or are killed midway leave a pair of files that loads: the
 // old one or the new one.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <random>
 
 #include "store/child_process.h"
 #include "store/files.h"
 #include "store/record_printer.h"
+#include "store/save_failure.h"
 #include "support/temp_folder.h"
 
 namespace qv {
@@ -71,28 +74,103 @@ class SaveFaults : public ::testing::Test {
     Pair before;
 };
 
-TEST_F(SaveFaults, FilesThatCannotBeReplacedStopWithNothingChanged) {
+TEST_F(SaveFaults, FilesThatCannotBeReplacedAreRefusedWithTheReason) {
     struct Case {
         const char* what;
         mode_t folder_mode, data_mode, index_mode;
+        const char* text;
+        bool only_as_root;  // the child must not own the folder
     } cases[] = {
-        {"read-only folder", 0555, 0666, 0666},
-        {"read-only data file", 0777, 0444, 0666},
-        {"read-only index file", 0777, 0666, 0444},
+        {"read-only folder", 0555, 0666, 0666, "quovarin.don : écriture refusée dans le dossier",
+         false},
+        {"read-only data file", 0777, 0444, 0666, "quovarin.don : fichier protégé en écriture",
+         false},
+        {"read-only index file", 0777, 0666, 0444, "quovarin.idx : fichier protégé en écriture",
+         false},
+        {"sticky folder of another", 01777, 0666, 0666,
+         "quovarin.don : fichier d'un autre dans un dossier partagé (sticky)", true},
     };
     for (const auto& c : cases) {
+        if (c.only_as_root && ::geteuid() != 0) continue;
         ::chmod(folder.file(kDataFileName).c_str(), c.data_mode);
         ::chmod(folder.file(kIndexFileName).c_str(), c.index_mode);
         ::chmod(folder.path().c_str(), c.folder_mode);
         const int status = test::run_in_child(
             [&] {
-                return static_cast<int>(
-                    write_files(folder.path(), new_pair.table, new_pair.settings).status);
+                const SaveResult r = write_files(folder.path(), new_pair.table, new_pair.settings);
+                if (r.status != SaveStatus::create_failed) return 1;
+                if (save_failure_text(r) == c.text) return 0;
+                std::fprintf(stderr, "%s\n", save_failure_text(r).c_str());
+                return 2;
             },
             true);
         ::chmod(folder.path().c_str(), 0777);
-        EXPECT_EQ(status, static_cast<int>(SaveStatus::create_failed)) << c.what;
+        EXPECT_EQ(status, 0) << c.what;
         expect_old_pair_intact();
+    }
+}
+
+TEST_F(SaveFaults, LeftoverFolderUnderTheTemporaryNameIsNamed) {
+    ::mkdir(folder.file(".quovarin.don.new").c_str(), 0777);
+    const SaveResult r = write_files(folder.path(), new_pair.table, new_pair.settings);
+    EXPECT_EQ(r.status, SaveStatus::create_failed);
+    EXPECT_EQ(save_failure_text(r),
+              "quovarin.don : « .quovarin.don.new » prend la place du fichier temporaire");
+    EXPECT_EQ(read_pair(folder), before);
+    ::rmdir(folder.file(".quovarin.don.new").c_str());
+    EXPECT_EQ(write_files(folder.path(), new_pair.table, new_pair.settings).status,
+              SaveStatus::saved);
+}
+
+TEST_F(SaveFaults, FolderUnderTheNameOfACopyIsNamed) {
+    ::mkdir(folder.file("quovarin.don~").c_str(), 0777);
+    ::mkdir(folder.file("quovarin.don~/inside").c_str(), 0777);
+    const SaveResult r = keep_backup_copies(folder.path());
+    EXPECT_EQ(r.status, SaveStatus::create_failed);
+    EXPECT_EQ(save_failure_text(r), "quovarin.don : « quovarin.don~ » est un dossier");
+    EXPECT_EQ(read_pair(folder), before);
+}
+
+// A small file system of its own, where root may mount one; removed after.
+class SmallDisk {
+  public:
+    SmallDisk(const std::string& path, const std::string& options) : path_(path) {
+        mounted_ = ::mount("tmpfs", path.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+
+  private:
+    std::string path_;
+    bool mounted_ = false;
+};
+
+TEST(SaveFaultsOnASmallDisk, FullDiskAndNoFreeInodeLeaveTheOldPair) {
+    struct Case {
+        const char* options;
+        const char* text;
+    } cases[] = {
+        // The old pair takes 70 pages: room for the new index file, not the data file.
+        {"size=400k,nr_inodes=100", "quovarin.don : disque plein"},
+        // The folder and the two files take every inode.
+        {"size=2m,nr_inodes=3", "quovarin.don : plus d'inode libre sur le disque"},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const SmallDisk disk(folder.path(), c.options);
+        if (!disk.mounted()) GTEST_SKIP() << "no tmpfs may be mounted here";
+        const Saved old_pair = saved(3, 'a', {15, 7, 300}), new_pair = saved(5, 'b', {1, 2, 60});
+        ASSERT_EQ(write_files(folder.path(), old_pair.table, old_pair.settings).status,
+                  SaveStatus::saved)
+            << c.options;
+        const Pair before = read_pair(folder);
+        const SaveResult r = write_files(folder.path(), new_pair.table, new_pair.settings);
+        EXPECT_NE(r.status, SaveStatus::saved) << c.options;
+        EXPECT_EQ(save_failure_text(r), c.text);
+        EXPECT_EQ(read_pair(folder), before) << c.options;
+        EXPECT_EQ(folder.names(), kJustThePair) << c.options;
     }
 }
 

@@ -1,0 +1,91 @@
+#include "store/save_failure.h"
+
+#include <sys/statvfs.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "store/pair_paths.h"
+
+namespace qv {
+namespace {
+
+std::string base_name(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A full disk and a disk without free inodes both say ENOSPC.
+std::string no_space(const std::string& path) {
+    struct statvfs fs;
+    if (::statvfs(folder_of(path).c_str(), &fs) == 0 && fs.f_files > 0 && fs.f_favail == 0)
+        return "plus d'inode libre sur le disque";
+    return "disque plein";
+}
+
+std::string system_reason(int err) {
+    switch (err) {
+        case EDQUOT:
+            return "quota de disque dépassé";
+        case EFBIG:
+            return "fichier plus grand que la taille permise";
+        case EROFS:
+            return "disque en lecture seule";
+        case EIO:
+            return "erreur d'entrée-sortie du disque";
+        case ENOENT:
+        case ENOTDIR:
+            return "dossier introuvable";
+        case ELOOP:
+            return "boucle de liens symboliques";
+        case ENAMETOOLONG:
+            return "nom de fichier trop long";
+        case EMFILE:
+        case ENFILE:
+            return "trop de fichiers ouverts";
+        case ENOMEM:
+            return "mémoire insuffisante";
+        case EBUSY:
+        case ETXTBSY:
+            return "fichier occupé";
+        default:
+            break;
+    }
+    const char* name = ::strerrorname_np(err);
+    return "erreur du système " + std::string(name ? name : "") + " (n° " + std::to_string(err) +
+           ")";
+}
+
+std::string reason(const SaveResult& r) {
+    const int err = r.error;
+    if (err == ENOSPC) return no_space(r.path);
+    switch (r.step) {
+        case SaveStep::check:
+            if (err == EACCES) return "fichier protégé en écriture";
+            if (err == EPERM) return "fichier d'un autre dans un dossier partagé (sticky)";
+            break;
+        case SaveStep::create:
+            if (err == EACCES || err == EPERM) return "écriture refusée dans le dossier";
+            if (err == EEXIST)
+                return "« " + base_name(r.path) + " » prend la place du fichier temporaire";
+            break;
+        case SaveStep::rename:
+            if (err == EACCES || err == EPERM) return "remplacement refusé par le dossier";
+            if (err == EISDIR || err == ENOTEMPTY || err == EEXIST)
+                return "« " + base_name(r.path) + " » est un dossier";
+            break;
+        case SaveStep::none:
+        case SaveStep::write:
+            if (err == EACCES || err == EPERM) return "écriture refusée";
+            break;
+    }
+    return system_reason(err);
+}
+
+}  // namespace
+
+std::string save_failure_text(const SaveResult& result) {
+    return result.failure.location + " : " + reason(result);
+}
+
+}  // namespace qv
