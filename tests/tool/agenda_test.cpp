@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/cp437.h"
+#include "support/scoped_env.h"
 #include "tool/tool_fixture.h"
 
 namespace qv {
@@ -118,9 +119,8 @@ TEST_F(AgendaTurnOfYearTest, TabSeparatedFormForScripts) {
 }
 
 TEST_F(AgendaTest, NoColourWhenNoColorIsSet) {
-    ::setenv("NO_COLOR", "1", 1);
+    const test::ScopedEnv no_color("NO_COLOR", "1");
     const auto r = run({"agenda", "--date", "4/11/1995", "--avance", "0"}, "", true);
-    ::unsetenv("NO_COLOR");
     EXPECT_EQ(r.out,
               "28/10/1995 Sa  7 en retard   Premier jour\n"
               " 4/11/1995 Sa  0 aujourd'hui Du jour\n");

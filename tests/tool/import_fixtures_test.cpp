@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 
 #include "console/cp437.h"
 #include "dates/feasts.h"
+#include "support/scoped_env.h"
 #include "tool/tool_fixture.h"
 
 namespace qv {
@@ -41,20 +41,12 @@ struct Fixture {
 class ImportFixtureTest : public test::ToolTest, public ::testing::WithParamInterface<Fixture> {
   protected:
     // Times are seen in the local zone; the test fixes it.
-    void SetUp() override {
-        if (const char* tz = std::getenv("TZ")) saved_tz_ = tz;
-        ::setenv("TZ", "Europe/Paris", 1);
-        ::tzset();
-    }
+    void SetUp() override { ::tzset(); }
     void TearDown() override {
-        if (saved_tz_) {
-            ::setenv("TZ", saved_tz_->c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
+        tz_.reset();
         ::tzset();
     }
-    std::optional<std::string> saved_tz_;
+    std::optional<test::ScopedEnv> tz_{std::in_place, "TZ", "Europe/Paris"};
 };
 
 TEST_P(ImportFixtureTest, GivesItsEventsOrItsRefusal) {
