@@ -95,6 +95,24 @@ bool is_feast(const std::string& text) {
     return text == easter_text() || text == ascension_text() || text == pentecost_text();
 }
 
+bool set_named_feast(EventRecord& rec, int year) {
+    // Only a..z are raised: an accent or a blank makes an ordinary text.
+    std::string key = rec.text;
+    for (char& ch : key) {
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    }
+    if (key == "PAQUES") {
+        set_easter(rec, year);
+    } else if (key == "ASCENSION") {
+        set_ascension(rec, year);
+    } else if (key == "PENTECOTE") {
+        set_pentecost(rec, year);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void refresh_feast(EventRecord& rec, int year) {
     if (rec.text == easter_text()) set_easter(rec, year);
     if (rec.text == ascension_text()) set_ascension(rec, year);

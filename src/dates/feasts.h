@@ -26,6 +26,10 @@ void easter_date(EventRecord& rec, int current_year);
 void set_easter(EventRecord& rec, int current_year);
 void set_ascension(EventRecord& rec, int current_year);
 void set_pentecost(EventRecord& rec, int current_year);
+// When the text typed for a new event is PAQUES, ASCENSION or PENTECOTE, in
+// any mix of upper and lower case but with nothing else, the record becomes
+// that feast of `year` (text, date and stamp) and the result is true.
+bool set_named_feast(EventRecord& rec, int year);
 // The feast whose text the record holds takes that year's date; other texts
 // are left alone.
 void refresh_feast(EventRecord& rec, int year);

@@ -17,6 +17,11 @@ struct AgendaLine {
     int days = 0;  // as the list's Js column counts them: no sign
 };
 
+// The list's colour of an urgency as a terminal sequence, and its word padded
+// to 11 columns ("en retard  ", "aujourd'hui", "à venir    ").
+const char* urgency_colour(Urgency u);
+const char* urgency_label(Urgency u);
+
 // Refreshes a copy of the table as start-up does, sorts it, and keeps the
 // events of the window in date order.
 std::vector<AgendaLine> agenda_lines(const EventTable& table, const Settings& settings,

@@ -1,6 +1,7 @@
 // Texts coming from other programs, brought to what an event may hold.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,10 @@ inline constexpr std::size_t kEventTextWidth = 56;  // as the entry dialogue all
 // ASCII form (the letter without its accent, straight quotes) or "?", control
 // characters become blanks, accents given as combining marks are dropped.
 std::string to_cp437_closest(std::string_view utf8);
+
+// The letters of U+00C0..U+017F without their accents ("é" -> "e", "Æ" ->
+// "AE"), or nothing for other characters.
+std::optional<std::string_view> without_accent(char32_t c);
 
 // Leading and trailing blanks removed, then cut to kEventTextWidth bytes.
 std::string fit_event_text(std::string_view cp437);

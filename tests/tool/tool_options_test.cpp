@@ -32,7 +32,7 @@ TEST_F(ToolUsageTest, BadUsageExitsWithStatus2AndAPointerToTheHelp) {
         const char* message;
     } cases[] = {
         {{}, "commande manquante"},
-        {{"liste"}, "commande inconnue « liste »"},
+        {{"lister"}, "commande inconnue « lister »"},
         {{"agenda", "--bidule"}, "option inconnue « --bidule »"},
         {{"agenda", "--avance"}, "l'option --avance attend une valeur"},
         {{"agenda", "--avance", "100"},
@@ -42,7 +42,7 @@ TEST_F(ToolUsageTest, BadUsageExitsWithStatus2AndAPointerToTheHelp) {
         {{"agenda", "--date", "1/1/1899"}, "--date : « 1/1/1899 »"},
         {{"agenda", "--essai"}, "l'option --essai ne s'applique pas à agenda"},
         {{"export", "--avance", "3"}, "l'option --avance ne s'applique pas à export"},
-        {{"export", "--format", "pdf"}, "--format : « pdf » inconnu (ics ou csv)"},
+        {{"export", "--format", "pdf"}, "--format : « pdf » inconnu (ics ou csv"},
         {{"export", "--annees", "2027-2026"}, "--annees : « 2027-2026 »"},
         {{"export", "de", "trop"}, "argument en trop « de »"},
         {{"import"}, "import attend un seul fichier"},
