@@ -7,6 +7,7 @@
 #include "app/command_loop.h"
 #include "app/damaged_file.h"
 #include "app/load_refresh.h"
+#include "console/attributes.h"
 #include "console/cp437.h"
 #include "console/draw.h"
 #include "screens/store_screens.h"
@@ -24,18 +25,11 @@ std::unique_ptr<State> allocate_state(Console& c) {
     }
 }
 
-// A half-typed new event must not reach the files when the program is ended
-// from outside in the middle of a dialogue.
-void drop_unfinished_entry(State& st) {
-    const int next = st.table.event_count + 1;
-    if (next <= MAX_EVENTS) empty_record(st.table[next], next);
-}
-
 }  // namespace
 
 int run_program(Console& console, const std::vector<std::string>& args, const std::string& folder) {
     Screen& s = console.screen;
-    s.text_attr = 14;
+    s.text_attr = attr::kPlain;
     s.set_window(1, 1, kScreenWidth, kScreenHeight);
     s.clear_window();
     const auto mode = parse_mode(args);
@@ -92,7 +86,6 @@ int run_program(Console& console, const std::vector<std::string>& args, const st
         command_loop(console, *st, commands);
     } catch (const StopRequested&) {
         // The terminal went away or we were asked to end: leave as on Esc.
-        drop_unfinished_entry(*st);
     }
     quit_sequence(console, *st);
     return 0;

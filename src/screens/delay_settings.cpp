@@ -1,3 +1,4 @@
+// F6: the two delays of the critical window and the screen-saver delay, changed with F1 to F6.
 #include "console/draw.h"
 #include "screens/editing_commands.h"
 #include "screens/key_wait.h"

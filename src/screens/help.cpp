@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/attributes.h"
 #include "console/cp437.h"
 #include "console/draw.h"
 #include "screens/event_list.h"
@@ -10,8 +11,8 @@
 namespace qv {
 namespace {
 
-constexpr std::uint8_t kFrameAttr = 63;
-constexpr std::uint8_t kTextAttr = 48;
+constexpr std::uint8_t kFrameAttr = attr::on(attr::white, attr::cyan);
+constexpr std::uint8_t kTextAttr = attr::on(attr::black, attr::cyan);
 
 void show_page(Console& c, int page) {
     Screen& s = c.screen;
@@ -29,7 +30,7 @@ void show_page(Console& c, int page) {
 }  // namespace
 
 void show_help(Console& c) {
-    open_shadowed_window(c, 5, 3, 74, 19, kFrameAttr, 78);
+    open_shadowed_window(c, 5, 3, 74, 19, kFrameAttr, attr::kQuestion);
     write_at(c, 7, 3, kFrameAttr, " Aide ");
     write_at(c, 7, 19, kFrameAttr, " Echap=Retour ");
     write_at(c, 64, 3, kFrameAttr, " P.préc. "_cp);

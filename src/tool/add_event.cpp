@@ -51,8 +51,9 @@ std::string event_text(const std::string& typed, std::ostream& err) {
              "caractères remplacés par ceux que quovarin connaît : " + quoted(to_utf8(fitted)));
     // Blanks at either end go silently; only a cut loses words.
     const auto first = converted.find_first_not_of(' ');
-    if (first != std::string::npos && converted.find_last_not_of(' ') - first + 1 > kEventTextWidth)
-        note(err, "texte coupé à " + std::to_string(kEventTextWidth) +
+    if (first != std::string::npos &&
+        converted.find_last_not_of(' ') - first + 1 > static_cast<std::size_t>(kTextWidth))
+        note(err, "texte coupé à " + std::to_string(static_cast<std::size_t>(kTextWidth)) +
                       " caractères : " + quoted(to_utf8(fitted)));
     return fitted;
 }
