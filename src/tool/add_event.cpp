@@ -44,16 +44,13 @@ std::string joined(std::vector<std::string>::const_iterator first,
 
 // The text as the diary keeps it, with a note for every change made to it.
 std::string event_text(const std::string& typed, std::ostream& err) {
-    const std::string converted = to_cp437_closest(typed);
-    const std::string fitted = fit_event_text(converted);
-    if (to_utf8(converted) != typed)
+    bool replaced = false, cut = false;
+    const std::string fitted = fit_event_text(to_cp437_closest(typed, replaced), cut);
+    if (replaced)
         note(err,
              "caractères remplacés par ceux que quovarin connaît : " + quoted(to_utf8(fitted)));
-    // Blanks at either end go silently; only a cut loses words.
-    const auto first = converted.find_first_not_of(' ');
-    if (first != std::string::npos &&
-        converted.find_last_not_of(' ') - first + 1 > static_cast<std::size_t>(kTextWidth))
-        note(err, "texte coupé à " + std::to_string(static_cast<std::size_t>(kTextWidth)) +
+    if (cut)
+        note(err, "texte coupé à " + std::to_string(kTextWidth) +
                       " caractères : " + quoted(to_utf8(fitted)));
     return fitted;
 }
@@ -123,12 +120,12 @@ int add_event(const ToolOptions& o, ToolStreams& io) {
                       "quovarin) ; " +
                       kNothingAdded};
     if (o.dry_run) {
-        print(io.out, "Essai : serait ajouté : " + event_line(rec) + " ; rien n'est modifié.\n");
+        io.out << "Essai : serait ajouté : " + event_line(rec) + " ; rien n'est modifié.\n";
         return 0;
     }
     add_to_table(*l.table, {rec});
     save_changes(o.folder, *l.table, l.settings, kNothingAdded);
-    print(io.out, "Ajouté : " + event_line(rec) + "\n");
+    io.out << "Ajouté : " + event_line(rec) + "\n";
     return 0;
 }
 

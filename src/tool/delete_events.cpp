@@ -21,11 +21,6 @@ std::string lines_of(const EventTable& table, const std::vector<int>& slots,
     return out;
 }
 
-std::string without_last_line_end(std::string s) {
-    if (!s.empty() && s.back() == '\n') s.pop_back();
-    return s;
-}
-
 }  // namespace
 
 int delete_events(const ToolOptions& o, ToolStreams& io) {
@@ -46,16 +41,18 @@ int delete_events(const ToolOptions& o, ToolStreams& io) {
     }
     const std::string count = std::to_string(chosen.size());
     if (chosen.empty()) throw Failure{"aucun événement ne correspond ; " + kNothingDeleted};
-    if (chosen.size() > 1 && !o.all)
-        throw Failure{count +
-                      " événements correspondent ; précisez --date ou --texte, ou ajoutez "
-                      "--tous pour les supprimer tous ; " +
-                      kNothingDeleted + " :\n" +
-                      without_last_line_end(lines_of(table, chosen, "  "))};
+    if (chosen.size() > 1 && !o.all) {
+        // The candidates under the message, so that the user can tell them apart.
+        io.err << "quovarin-outil : " << count
+               << " événements correspondent ; précisez --date ou --texte, ou ajoutez --tous "
+                  "pour les supprimer tous ; "
+               << kNothingDeleted << " :\n"
+               << lines_of(table, chosen, "  ");
+        return 1;
+    }
     if (o.dry_run) {
-        print(io.out, "Essai : " + count +
-                          " événement(s) seraient supprimés ; rien n'est modifié.\n" +
-                          lines_of(table, chosen, ""));
+        io.out << "Essai : " + count + " événement(s) seraient supprimés ; rien n'est modifié.\n" +
+                      lines_of(table, chosen, "");
         return 0;
     }
     const std::string deleted = lines_of(table, chosen, "");
@@ -64,7 +61,7 @@ int delete_events(const ToolOptions& o, ToolStreams& io) {
     table.event_count = static_cast<std::int16_t>(table.event_count - chosen.size());
     sort_and_index(table);
     save_changes(o.folder, table, l.settings, kNothingDeleted);
-    print(io.out, count + " événement(s) supprimé(s) :\n" + deleted);
+    io.out << count + " événement(s) supprimé(s) :\n" + deleted;
     return 0;
 }
 

@@ -72,8 +72,14 @@ InstanceLock lock_for_change(const std::string& folder, const std::string& refus
 
 void save_changes(const std::string& folder, const EventTable& table, const Settings& settings,
                   const std::string& refused) {
-    SaveResult saved = keep_backup_copies(folder);
-    if (saved.status == SaveStatus::saved) saved = write_files(folder, table, settings);
+    // The pair replaced stays at hand, as F10 leaves it, should the change be unwanted.
+    const SaveResult kept = keep_backup_copies(folder);
+    if (kept.status != SaveStatus::saved)
+        throw Failure{
+            "impossible de garder la copie des fichiers (quovarin.don~, quovarin.idx~) "
+            "dans le dossier " +
+            quoted(folder) + ", " + describe_io(kept.failure) + " ; " + refused};
+    const SaveResult saved = write_files(folder, table, settings);
     if (saved.status == SaveStatus::create_failed)
         throw Failure{"impossible d'écrire les fichiers dans le dossier " + quoted(folder) + " ; " +
                       refused};

@@ -77,8 +77,8 @@ std::string text_lines(const std::vector<Occurrence>& list, bool colour) {
 std::string tsv_lines(const std::vector<Occurrence>& list) {
     std::string out;
     for (const Occurrence& o : list) {
-        out += iso_date(o.event) + '\t' + std::to_string(o.days) + '\t' + trimmed(meaning(o)) +
-               '\t' + to_utf8(o.event.text) + '\n';
+        out += iso_date(o.event) + '\t' + std::to_string(std::abs(o.days)) + '\t' +
+               trimmed(meaning(o)) + '\t' + to_utf8(o.event.text) + '\n';
     }
     return out;
 }

@@ -14,7 +14,7 @@ namespace qv {
 // what they mean ("en retard", "aujourd'hui", "à venir" inside the critical
 // window, "passé" or "plus tard" outside it) and the text; with `colour` the
 // events of the window take the list's colours.
-// TSV: ISO date, days from today (negative in the past), the same word, text.
+// TSV: ISO date, days from today without a sign, the same word, text.
 // JSON: an array of {"date", "text", "kind", "days", "urgency"}.
 // Texts in UTF-8; a date past its month's end is given in ISO form as the
 // day it runs on to.

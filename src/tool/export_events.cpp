@@ -55,6 +55,28 @@ class UidMaker {
 
 }  // namespace
 
+Anniversary anniversary_of(int day, int month) {
+    Anniversary a;
+    if (month == 2 && day >= 29 && day <= 31) {
+        a.day = day;
+        a.month = month;
+        a.year_day = 31 + day;
+        a.date = actual_date(day, month, kAnniversaryYear);
+        return a;
+    }
+    // Other months have the same length every year: a day past the end always
+    // runs on to the same day of the next month.
+    a.date = actual_date(day, month, kAnniversaryYear);
+    a.day = a.date.day;
+    a.month = a.date.month;
+    return a;
+}
+
+std::string anniversary_text(const std::string& text) {
+    const auto kept = text.find_first_not_of("* ");
+    return kept == std::string::npos ? text : "* " + text.substr(kept);
+}
+
 std::vector<OutgoingEvent> events_for_export(const EventTable& table, const CivilDate& today,
                                              const YearRange& feast_years,
                                              std::vector<std::string>& skipped) {
@@ -70,7 +92,7 @@ std::vector<OutgoingEvent> events_for_export(const EventTable& table, const Civi
         if (is_feast(rec.text)) {
             for (int y = feast_years.first; y <= feast_years.last; ++y) {
                 refresh_feast(rec, y);
-                out.push_back({actual_date(rec.day, rec.month, rec.year), text, false,
+                out.push_back({actual_date(rec.day, rec.month, rec.year), text, false, 0,
                                uids.make(identity('F', 0, 0, y, rec.text))});
             }
             continue;
@@ -79,11 +101,15 @@ std::vector<OutgoingEvent> events_for_export(const EventTable& table, const Civi
             skipped.push_back(list_date(rec.day, rec.month, rec.year) + " " + text);
             continue;
         }
-        const bool yearly = is_permanent(rec.text);
+        if (!is_permanent(rec.text)) {
+            out.push_back({actual_date(rec.day, rec.month, rec.year), text, false, 0,
+                           uids.make(identity('D', rec.day, rec.month, rec.year, rec.text))});
+            continue;
+        }
         // The year of a permanent event changes at every start: not part of its identity.
-        const std::string key = yearly ? identity('A', rec.day, rec.month, 0, rec.text)
-                                       : identity('D', rec.day, rec.month, rec.year, rec.text);
-        out.push_back({actual_date(rec.day, rec.month, rec.year), text, yearly, uids.make(key)});
+        const Anniversary a = anniversary_of(rec.day, rec.month);
+        out.push_back({a.date, text, true, a.year_day,
+                       uids.make(identity('A', a.day, a.month, 0, anniversary_text(rec.text)))});
     }
     // Feasts of later years among the others.
     std::stable_sort(out.begin(), out.end(), [](const OutgoingEvent& a, const OutgoingEvent& b) {

@@ -22,7 +22,10 @@ struct ImportPlan {
 // Texts to code page 437, cut to the list's width; a yearly event becomes a
 // permanent one ("*" first) of today's year; a dated event whose text begins
 // with "*" loses it, or it would turn into a permanent event; the feast texts
-// stay feasts. Dates outside 1900..2099 make the whole import fail.
+// stay feasts, and so do the words PAQUES, ASCENSION and PENTECOTE. Events
+// that mean what the table or an earlier one holds are counted as duplicates.
+// Dates outside 1900..2099, or more new events than the table has room for,
+// make the whole import fail, as soon as they are met.
 ImportPlan plan_import(const EventTable& table, const std::vector<IncomingEvent>& events,
                        const CivilDate& today);
 

@@ -17,8 +17,8 @@ int list_events(const ToolOptions& o, ToolStreams& io) {
         throw UsageError{"--a " + two_digit_date(to) + " vient avant le premier jour " +
                          two_digit_date(from)};
     const Loaded l = load(o.folder, false);
-    print(io.out, format_occurrences(occurrences_between(*l.table, l.settings, today, from, to),
-                                     o.listing, io.out_is_terminal));
+    io.out << format_occurrences(occurrences_between(*l.table, l.settings, today, from, to),
+                                 o.output_format, colour_wanted(io));
     return 0;
 }
 

@@ -14,7 +14,7 @@ int search_events(const ToolOptions& o, ToolStreams& io) {
     const std::vector<Occurrence> found =
         nearest_occurrences(*l.table, l.settings, today_of(o),
                             [&](const EventRecord& e) { return holds_all_words(e.text, words); });
-    print(io.out, format_occurrences(found, o.listing, io.out_is_terminal));
+    io.out << format_occurrences(found, o.output_format, colour_wanted(io));
     return found.empty() ? 1 : 0;
 }
 

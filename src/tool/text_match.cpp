@@ -22,7 +22,8 @@ std::vector<std::string> search_words(const std::vector<std::string>& typed) {
     std::vector<std::string> words;
     for (const std::string& t : typed) {
         // Folded in the diary's characters, so both sides compare alike.
-        const std::string f = folded(to_cp437_closest(t));
+        bool replaced = false;
+        const std::string f = folded(to_cp437_closest(t, replaced));
         std::size_t start = 0;
         while ((start = f.find_first_not_of(' ', start)) != std::string::npos) {
             const std::size_t end = f.find(' ', start);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -21,6 +22,9 @@
 #include "tool/event_verbs.h"
 #include "tool/icalendar_writer.h"
 #include "tool/import_plan.h"
+#include "tool/output_file.h"
+#include "tool/printable.h"
+#include "tool/text_encoding.h"
 #include "tool/tool_options.h"
 #include "tool/tool_output.h"
 
@@ -36,18 +40,23 @@ int agenda(const ToolOptions& o, ToolStreams& io) {
     if (o.days_overdue) l.settings.days_overdue = static_cast<std::int16_t>(*o.days_overdue);
     const CivilDate today = today_of(o);
     const std::vector<AgendaLine> lines = agenda_lines(*l.table, l.settings, today);
-    if (o.listing == OutputFormat::text) {
-        for (const AgendaLine& line : lines)
-            io.out << format_agenda_line(line, io.out_is_terminal) << "\n";
+    if (o.output_format == OutputFormat::json) {
+        const std::int32_t t = compute_day_number(today.day, today.month, today.year);
+        std::vector<Occurrence> list;
+        for (const AgendaLine& line : lines) {
+            const EventRecord& e = line.event;
+            list.push_back(
+                occurrence_on(e, compute_day_number(e.day, e.month, e.year), t, l.settings));
+        }
+        io.out << format_occurrences(list, o.output_format, false);
         return 0;
     }
-    const std::int32_t t = compute_day_number(today.day, today.month, today.year);
-    std::vector<Occurrence> list;
     for (const AgendaLine& line : lines) {
-        const EventRecord& e = line.event;
-        list.push_back(occurrence_on(e, compute_day_number(e.day, e.month, e.year), t, l.settings));
+        io.out << (o.output_format == OutputFormat::tsv
+                       ? format_agenda_tsv(line)
+                       : format_agenda_line(line, colour_wanted(io)))
+               << "\n";
     }
-    print(io.out, format_occurrences(list, o.listing, false));
     return 0;
 }
 
@@ -61,6 +70,9 @@ bool ends_with_nocase(const std::string& s, const std::string& tail) {
 }
 
 int export_events(const ToolOptions& o, ToolStreams& io) {
+    if (!o.output.empty() && is_diary_file(o.folder, o.output))
+        throw Failure{quoted(o.output) + " est un fichier du journal (" + kDataFileName + " ou " +
+                      kIndexFileName + ") : choisissez un autre fichier pour l'export"};
     const Loaded l = load(o.folder, false);
     const CivilDate today = today_of(o);
     std::vector<std::string> skipped;
@@ -78,30 +90,37 @@ int export_events(const ToolOptions& o, ToolStreams& io) {
         if (!io.out) throw Failure{"écriture sur la sortie standard impossible"};
         return 0;
     }
-    std::ofstream file(o.output, std::ios::binary | std::ios::trunc);
-    if (!file)
-        throw Failure{"impossible de créer " + quoted(o.output) + " : " + std::strerror(errno)};
-    file << text;
-    file.close();
-    if (!file)
-        throw Failure{"écriture de " + quoted(o.output) + " interrompue : " + std::strerror(errno)};
+    if (const auto err = replace_file(o.output, text))
+        throw Failure{"écriture de " + quoted(o.output) + " impossible : " + *err +
+                      " ; le fichier n'a pas changé"};
     return 0;
 }
 
-std::string read_input(const std::string& name, std::istream& in) {
-    std::ostringstream text;
-    if (name == "-") {
-        text << in.rdbuf();
-        return text.str();
+// Every file is read whole; a bound keeps a hostile one from taking the
+// memory and the time while quovarin is kept out.
+constexpr std::size_t kMaxImportBytes = 16u << 20;
+
+std::string read_bounded(std::istream& in, const std::string& name) {
+    std::string text;
+    char buf[1 << 16];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        text.append(buf, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxImportBytes)
+            throw Failure{quoted(name) +
+                          " dépasse 16 Mio (16 777 216 octets) ; rien n'a été importé"};
     }
+    if (in.bad()) throw Failure{"lecture de " + quoted(name) + " interrompue"};
+    return text;
+}
+
+std::string read_input(const std::string& name, std::istream& in) {
+    if (name == "-") return read_bounded(in, "entrée standard");
     struct stat st;
     if (::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
         throw Failure{quoted(name) + " est un dossier, pas un fichier"};
     std::ifstream file(name, std::ios::binary);
     if (!file) throw Failure{"impossible de lire " + quoted(name) + " : " + std::strerror(errno)};
-    text << file.rdbuf();
-    if (file.bad()) throw Failure{"lecture de " + quoted(name) + " interrompue"};
-    return text.str();
+    return read_bounded(file, name);
 }
 
 FileFormat input_format(const ToolOptions& o, const std::string& text) {
@@ -117,7 +136,10 @@ FileFormat input_format(const ToolOptions& o, const std::string& text) {
 
 int import_events(const ToolOptions& o, ToolStreams& io) {
     const std::string name = o.input == "-" ? "entrée standard" : o.input;
-    const std::string text = read_input(o.input, io.in);
+    const DecodedText decoded = to_utf8_text(read_input(o.input, io.in));
+    if (decoded.encoding == SourceEncoding::windows1252)
+        note(io.err, quoted(name) + " n'est pas en UTF-8 : lu en Windows-1252");
+    const std::string& text = decoded.utf8;
     const IncomingEvents incoming = input_format(o, text) == FileFormat::icalendar
                                         ? events_from_icalendar(text)
                                         : events_from_csv(text);
@@ -131,12 +153,7 @@ int import_events(const ToolOptions& o, ToolStreams& io) {
     const ImportPlan plan = plan_import(*l.table, incoming.events, today_of(o));
     if (plan.error) throw Failure{quoted(name) + ", " + *plan.error + " ; rien n'a été importé"};
     for (const std::string& n : plan.notes) note(io.err, n);
-    const int room = MAX_EVENTS - l.table->event_count;
     const int wanted = static_cast<int>(plan.added.size());
-    if (wanted > room)
-        throw Failure{std::to_string(wanted) +
-                      " événements nouveaux, mais la table n'a de place que pour " +
-                      std::to_string(room) + " (1000 au plus) ; rien n'a été importé"};
 
     if (o.dry_run) {
         io.out << "Essai : " << wanted << " événement(s) seraient ajoutés, " << plan.duplicates
@@ -154,16 +171,18 @@ int import_events(const ToolOptions& o, ToolStreams& io) {
 }
 
 int bad_usage(const UsageError& e, ToolStreams& io) {
-    io.err << "quovarin-outil : " << e.what << "\nEssayez « quovarin-outil --help ».\n";
+    io.err << "quovarin-outil : " << printable(e.what) << "\nEssayez « quovarin-outil --help ».\n";
     return kBadUsage;
 }
 
-}  // namespace
-
-int run_tool(const std::vector<std::string>& args, ToolStreams io) {
-    const auto parsed = parse_tool_options(args);
+int run_command(const std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError>& parsed,
+                ToolStreams& io) {
     if (std::holds_alternative<HelpAsked>(parsed)) {
         io.out << kToolHelp;
+        return 0;
+    }
+    if (std::holds_alternative<VersionAsked>(parsed)) {
+        io.out << kToolVersion;
         return 0;
     }
     if (const UsageError* e = std::get_if<UsageError>(&parsed)) return bad_usage(*e, io);
@@ -187,12 +206,34 @@ int run_tool(const std::vector<std::string>& args, ToolStreams io) {
         }
     } catch (const UsageError& e) {
         return bad_usage(e, io);
-    } catch (const Failure& f) {
-        io.err << "quovarin-outil : " << f.what << "\n";
-    } catch (const std::bad_alloc&) {
-        io.err << "quovarin-outil : mémoire insuffisante\n";
     }
     return kFailure;
+}
+
+}  // namespace
+
+int run_tool(const std::vector<std::string>& args, ToolStreams io) {
+    int status = kFailure;
+    try {
+        status = run_command(parse_tool_options(args), io);
+        // What could not be written is a failure, not a success: a cron job or
+        // a script must learn that the agenda never reached its reader.
+        io.out.flush();
+        if (!io.out) {
+            const int err = errno;
+            throw Failure{std::string("écriture sur la sortie standard impossible") +
+                          (err == ENOSPC ? " : disque plein"
+                           : err         ? std::string(" : ") + std::strerror(err)
+                                         : std::string())};
+        }
+    } catch (const Failure& f) {
+        io.err << "quovarin-outil : " << printable(f.what) << "\n";
+        status = kFailure;
+    } catch (const std::bad_alloc&) {
+        io.err << "quovarin-outil : mémoire insuffisante\n";
+        status = kFailure;
+    }
+    return status;
 }
 
 }  // namespace qv

@@ -30,10 +30,11 @@ const char* const kToolHelp =
     "  --retard N           agenda : jours de retard (0 à 99, par défaut ceux du fichier)\n"
     "  --format ics|csv     export et import : format (sinon d'après le nom du fichier)\n"
     "  --format text|tsv|json\n"
-    "                       agenda, liste, chercher : lignes, colonnes séparées par des\n"
-    "                       tabulations ou tableau JSON\n"
+    "                       agenda, liste, chercher : lignes alignées (par défaut), champs\n"
+    "                       séparés par des tabulations (date AAAA-MM-JJ, jours, urgence,\n"
+    "                       texte) ou tableau JSON\n"
     "  --de JJ/MM/AAAA      liste : premier jour (par défaut aujourd'hui)\n"
-    "  --a JJ/MM/AAAA       liste : dernier jour (par défaut dans 30 jours)\n"
+    "  --a JJ/MM/AAAA       liste : dernier jour (par défaut 30 jours après le premier)\n"
     "  --texte MOTS         supprimer : les événements dont le texte contient ces mots\n"
     "  --tous               supprimer : tous les événements choisis, même plusieurs\n"
     "  --sortie FICHIER     export : fichier à écrire (par défaut la sortie standard)\n"
@@ -41,9 +42,13 @@ const char* const kToolHelp =
     "  --essai              import, ajouter, supprimer : montre ce qui serait fait\n"
     "                       sans rien modifier\n"
     "  --help               affiche cette aide\n"
+    "  --version            affiche la version\n"
     "\n"
     "Codes de sortie : 0 réussite, 1 échec (message sur la sortie d'erreur),\n"
-    "2 mauvaise utilisation.\n";
+    "2 mauvaise utilisation.\n"
+    "Variable d'environnement : NO_COLOR (non vide) supprime les couleurs de l'agenda.\n";
+
+const char* const kToolVersion = "quovarin-outil (Quovarines) 1.0\n";
 
 namespace {
 
@@ -122,7 +127,7 @@ CivilDate today_of(const ToolOptions& o) {
     return o.today ? *o.today : system_today();
 }
 
-std::variant<ToolOptions, HelpAsked, UsageError> parse_tool_options(
+std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError> parse_tool_options(
     const std::vector<std::string>& args) {
     Parser p(args);
     struct Used {
@@ -130,9 +135,11 @@ std::variant<ToolOptions, HelpAsked, UsageError> parse_tool_options(
         std::vector<ToolCommand> for_commands;
     };
     std::vector<Used> used;
+    std::optional<std::string> format;
     for (; p.i < args.size(); ++p.i) {
         const std::string& arg = args[p.i];
         if (arg == "--help" || arg == "-h" || arg == "--aide") return HelpAsked{};
+        if (arg == "--version") return VersionAsked{};
         if (arg == "--essai") {
             p.opts.dry_run = true;
             used.push_back(
@@ -188,30 +195,11 @@ std::variant<ToolOptions, HelpAsked, UsageError> parse_tool_options(
             (name == "--avance" ? p.opts.days_ahead : p.opts.days_overdue) = *n;
             used.push_back({name, {ToolCommand::agenda}});
         } else if (name == "--format") {
-            // ics and csv are file formats, the others ways of printing events.
-            if (*v == "ics" || *v == "ical" || *v == "icalendar") {
-                p.opts.format = FileFormat::icalendar;
-            } else if (*v == "csv") {
-                p.opts.format = FileFormat::csv;
-            } else if (*v == "text" || *v == "texte") {
-                p.opts.listing = OutputFormat::text;
-            } else if (*v == "tsv") {
-                p.opts.listing = OutputFormat::tsv;
-            } else if (*v == "json") {
-                p.opts.listing = OutputFormat::json;
-            } else {
-                return UsageError{"--format : « " + *v +
-                                  " » inconnu (ics ou csv pour export et import, text, tsv ou "
-                                  "json pour agenda, liste et chercher)"};
-            }
-            if (*v == "ics" || *v == "ical" || *v == "icalendar" || *v == "csv") {
-                used.push_back(
-                    {name + " " + *v, {ToolCommand::export_events, ToolCommand::import_events}});
-            } else {
-                used.push_back(
-                    {name + " " + *v,
-                     {ToolCommand::agenda, ToolCommand::list_events, ToolCommand::search_events}});
-            }
+            format = *v;  // its values depend on the command
+            used.push_back(
+                {name,
+                 {ToolCommand::agenda, ToolCommand::list_events, ToolCommand::search_events,
+                  ToolCommand::export_events, ToolCommand::import_events}});
         } else if (name == "--sortie") {
             if (v->empty()) return UsageError{"--sortie : nom de fichier vide"};
             p.opts.output = *v == "-" ? "" : *v;
@@ -242,6 +230,29 @@ std::variant<ToolOptions, HelpAsked, UsageError> parse_tool_options(
         if (!fits)
             return UsageError{"l'option " + u.name + " ne s'applique pas à " +
                               command_name(p.opts.command)};
+    }
+    const bool listing = p.opts.command == ToolCommand::agenda ||
+                         p.opts.command == ToolCommand::list_events ||
+                         p.opts.command == ToolCommand::search_events;
+    if (format && listing) {
+        if (*format == "text") {
+            p.opts.output_format = OutputFormat::text;
+        } else if (*format == "tsv") {
+            p.opts.output_format = OutputFormat::tsv;
+        } else if (*format == "json") {
+            p.opts.output_format = OutputFormat::json;
+        } else {
+            return UsageError{"--format : « " + *format + " » inconnu pour " +
+                              command_name(p.opts.command) + " (text, tsv ou json)"};
+        }
+    } else if (format) {
+        if (*format == "ics" || *format == "ical" || *format == "icalendar") {
+            p.opts.format = FileFormat::icalendar;
+        } else if (*format == "csv") {
+            p.opts.format = FileFormat::csv;
+        } else {
+            return UsageError{"--format : « " + *format + " » inconnu (ics ou csv)"};
+        }
     }
     switch (p.opts.command) {
         case ToolCommand::import_events:

@@ -28,31 +28,33 @@ struct ToolOptions {
     ToolCommand command = ToolCommand::agenda;
     std::string folder = ".";
     std::optional<CivilDate> today;
-    std::optional<int> days_ahead, days_overdue;  // agenda
-    std::optional<FileFormat> format;             // export, import
-    std::string output;                           // export; empty: standard output
-    std::optional<YearRange> feast_years;         // export
-    std::string input;                            // import; "-": standard input
-    bool dry_run = false;                         // import, ajouter, supprimer
-    OutputFormat listing = OutputFormat::text;    // agenda, liste, chercher
-    std::vector<std::string> operands;            // ajouter: date and text; chercher: words
-    std::optional<CivilDate> from, to;            // liste
-    std::optional<CivilDate> event_date;          // supprimer: --date names the events' day
-    std::optional<std::string> text_words;        // supprimer
-    bool all = false;                             // supprimer
+    std::optional<int> days_ahead, days_overdue;      // agenda
+    OutputFormat output_format = OutputFormat::text;  // agenda, liste, chercher
+    std::optional<FileFormat> format;                 // export, import
+    std::string output;                               // export; empty: standard output
+    std::optional<YearRange> feast_years;             // export
+    std::string input;                                // import; "-": standard input
+    bool dry_run = false;                             // import, ajouter, supprimer
+    std::vector<std::string> operands;                // ajouter: date and text; chercher: words
+    std::optional<CivilDate> from, to;                // liste
+    std::optional<CivilDate> event_date;              // supprimer: --date names the events' day
+    std::optional<std::string> text_words;            // supprimer
+    bool all = false;                                 // supprimer
 };
 
 struct HelpAsked {};
+struct VersionAsked {};
 struct UsageError {
     std::string what;
 };
 
-std::variant<ToolOptions, HelpAsked, UsageError> parse_tool_options(
+std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError> parse_tool_options(
     const std::vector<std::string>& args);
 
 // The day the commands take as today: --date, or the system's.
 CivilDate today_of(const ToolOptions& o);
 
 extern const char* const kToolHelp;
+extern const char* const kToolVersion;
 
 }  // namespace qv

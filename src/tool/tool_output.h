@@ -4,11 +4,12 @@
 #include <iosfwd>
 #include <string>
 
+#include "tool/tool_command.h"
+
 namespace qv {
 
-// Writes and flushes; a Failure when the output cannot take it (a full disk,
-// a closed pipe), so that a script never takes a cut listing for a whole one.
-void print(std::ostream& out, const std::string& text);
+// Colours on a terminal, unless NO_COLOR is set to anything but the empty value.
+bool colour_wanted(const ToolStreams& io);
 
 // "quovarin-outil : note : …" on standard error: what was changed or left out.
 void note(std::ostream& err, const std::string& what);
