@@ -95,21 +95,23 @@ bool is_feast(const std::string& text) {
     return text == easter_text() || text == ascension_text() || text == pentecost_text();
 }
 
+std::optional<std::string> feast_named(const std::string& typed) {
+    // Only a..z are raised, whatever the locale.
+    std::string key = typed;
+    for (char& c : key) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    if (key == "PAQUES") return easter_text();
+    if (key == "ASCENSION") return ascension_text();
+    if (key == "PENTECOTE") return pentecost_text();
+    return std::nullopt;
+}
+
 bool set_named_feast(EventRecord& rec, int year) {
-    // Only a..z are raised: an accent or a blank makes an ordinary text.
-    std::string key = rec.text;
-    for (char& ch : key) {
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    }
-    if (key == "PAQUES") {
-        set_easter(rec, year);
-    } else if (key == "ASCENSION") {
-        set_ascension(rec, year);
-    } else if (key == "PENTECOTE") {
-        set_pentecost(rec, year);
-    } else {
-        return false;
-    }
+    const auto feast = feast_named(rec.text);
+    if (!feast) return false;
+    rec.text = *feast;
+    refresh_feast(rec, year);
     return true;
 }
 

@@ -38,7 +38,10 @@ std::optional<CivilDate> typed_date(const std::string& s) {
 std::string joined(std::vector<std::string>::const_iterator first,
                    std::vector<std::string>::const_iterator last) {
     std::string out;
-    for (auto it = first; it != last; ++it) out += (out.empty() ? "" : " ") + *it;
+    for (auto it = first; it != last; ++it) {
+        if (it != first) out += ' ';
+        out += *it;
+    }
     return out;
 }
 

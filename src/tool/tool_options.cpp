@@ -46,7 +46,7 @@ const char* const kToolHelp =
     "\n"
     "Codes de sortie : 0 réussite, 1 échec (message sur la sortie d'erreur),\n"
     "2 mauvaise utilisation.\n"
-    "Variable d'environnement : NO_COLOR (non vide) supprime les couleurs de l'agenda.\n";
+    "Variable d'environnement : NO_COLOR (non vide) supprime les couleurs.\n";
 
 const char* const kToolVersion = "quovarin-outil (Quovarines) 1.0\n";
 
