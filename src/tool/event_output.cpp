@@ -21,11 +21,9 @@ std::string trimmed(std::string s) {
     return s;
 }
 
-std::string iso_date(const EventRecord& e) {
-    const CivilDate d = actual_date(e.day, e.month, e.year);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
-    return buf;
+// The day the event falls on, past a month's end too.
+std::string falls_on_iso(const EventRecord& e) {
+    return iso_date(actual_date(e.day, e.month, e.year));
 }
 
 const char* kind_name(EventKind k) {
@@ -77,7 +75,7 @@ std::string text_lines(const std::vector<Occurrence>& list, bool colour) {
 std::string tsv_lines(const std::vector<Occurrence>& list) {
     std::string out;
     for (const Occurrence& o : list) {
-        out += iso_date(o.event) + '\t' + std::to_string(std::abs(o.days)) + '\t' +
+        out += falls_on_iso(o.event) + '\t' + std::to_string(std::abs(o.days)) + '\t' +
                trimmed(meaning(o)) + '\t' + to_utf8(o.event.text) + '\n';
     }
     return out;
@@ -88,7 +86,7 @@ std::string json_array(const std::vector<Occurrence>& list) {
     std::string out = "[\n";
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Occurrence& o = list[i];
-        out += "  {\"date\": \"" + iso_date(o.event) +
+        out += "  {\"date\": \"" + falls_on_iso(o.event) +
                "\", \"text\": " + json_string(to_utf8(o.event.text)) + ", \"kind\": \"" +
                kind_name(kind_of(o.event)) + "\", \"days\": " + std::to_string(o.days) +
                ", \"urgency\": " + urgency_name(o.urgency) + "}";
