@@ -102,8 +102,10 @@ std::vector<OutgoingEvent> events_for_export(const EventTable& table, const Civi
             continue;
         }
         if (!is_permanent(rec.text)) {
-            out.push_back({actual_date(rec.day, rec.month, rec.year), text, false, 0,
-                           uids.make(identity('D', rec.day, rec.month, rec.year, rec.text))});
+            // The day it falls on: 31/4 and 1/5 are the same event.
+            const CivilDate date = actual_date(rec.day, rec.month, rec.year);
+            out.push_back({date, text, false, 0,
+                           uids.make(identity('D', date.day, date.month, date.year, rec.text))});
             continue;
         }
         // The year of a permanent event changes at every start: not part of its identity.

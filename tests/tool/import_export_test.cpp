@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -331,6 +333,45 @@ TEST_F(ImportExportTest, DamagedOrMissingDataFilesAreNamed) {
             << r.err;
     }
     EXPECT_EQ(pair_bytes(), before);
+}
+
+TEST_F(ImportExportTest, ExportNeverWritesOverTheDiarysFiles) {
+    write_pair({event(5, 3, 2026, "Réunion")});
+    ASSERT_EQ(::symlink("quovarin.don", folder.file("lien.ics").c_str()), 0);
+    const auto before = pair_bytes();
+    for (const std::string& out : {folder.file("quovarin.don"), folder.file("quovarin.idx"),
+                                   folder.path() + "/./quovarin.don", folder.file("lien.ics")}) {
+        const auto r = run({"export", "--sortie", out});
+        EXPECT_EQ(r.status, 1) << out;
+        EXPECT_NE(r.err.find("est un fichier du journal"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(pair_bytes(), before);
+}
+
+TEST_F(ImportExportTest, ExportReplacesItsFileWholeAndLeavesNoTemporary) {
+    write_pair({event(5, 3, 2026, "Réunion")});
+    write_text("agenda.ics", "ancien");
+    ASSERT_EQ(::chmod(folder.file("agenda.ics").c_str(), 0640), 0);
+    const auto r = run({"export", "--sortie", folder.file("agenda.ics")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(read_text("agenda.ics").starts_with("BEGIN:VCALENDAR\r\n"));
+    struct stat st;
+    ASSERT_EQ(::stat(folder.file("agenda.ics").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "the file keeps its permissions";
+    EXPECT_EQ(folder.names(),
+              (std::vector<std::string>{"agenda.ics", "quovarin.don", "quovarin.idx"}));
+}
+
+TEST_F(ImportExportTest, ImportKeepsThePairItReplacesAsCopies) {
+    write_pair({event(5, 3, 2026, "Réunion")});
+    const auto data = folder.read("quovarin.don");
+    const auto index = folder.read("quovarin.idx");
+    write_text("n.csv", "date,texte\r\n24/12/2026,Réveillon\r\n");
+    const auto r = run({"import", folder.file("n.csv"), "--date", "1/3/2026"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(folder.read("quovarin.don~"), data);
+    EXPECT_EQ(folder.read("quovarin.idx~"), index);
+    EXPECT_EQ(read_events().size(), 2u);
 }
 
 }  // namespace
