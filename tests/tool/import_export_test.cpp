@@ -374,5 +374,51 @@ TEST_F(ImportExportTest, ImportKeepsThePairItReplacesAsCopies) {
     EXPECT_EQ(read_events().size(), 2u);
 }
 
+// Hostile files are refused before they cost time or memory, with the limit
+// named, and both files stay byte for byte.
+TEST_F(ImportExportTest, HostileFilesAreRefusedByTheirLimits) {
+    write_pair(std::vector<EventRecord>(998, event(1, 1, 2026, "Plein")));
+    const auto before = pair_bytes();
+    auto calendar = [](const std::string& events) {
+        return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + events + "END:VCALENDAR\r\n";
+    };
+    std::string many;
+    for (int i = 0; i < 20000; ++i)
+        many += "BEGIN:VEVENT\r\nUID:" + std::to_string(i) +
+                "\r\nDTSTART;VALUE=DATE:20260101\r\nSUMMARY:E" + std::to_string(i) +
+                "\r\nEND:VEVENT\r\n";
+    const struct {
+        const char* name;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"many.ics", calendar(many),
+         "plus de 2 événements nouveaux, mais la table n'a de place que pour 2"},
+        {"line.ics",
+         calendar("BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20260101\r\nSUMMARY:" +
+                  std::string(2 << 20, 'x') + "\r\nEND:VEVENT\r\n"),
+         "ligne 5 : ligne de plus de 1 Mio (1 048 576 octets)"},
+        {"huge.csv", "date,texte\r\n" + std::string(17 << 20, ' '),
+         "dépasse 16 Mio (16 777 216 octets)"},
+    };
+    for (const auto& c : cases) {
+        write_text(c.name, c.text);
+        const auto r = run({"import", folder.file(c.name), "--date", "1/3/2026"});
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;
+    }
+    EXPECT_EQ(pair_bytes(), before);
+}
+
+TEST_F(ImportExportTest, ManyCopiesOfOneEventAreCountedInLinearTime) {
+    write_pair({event(1, 1, 2026, "E")});
+    std::string text = "date,texte\r\n";
+    for (int i = 0; i < 100000; ++i) text += "01/01/2026,E\r\n";
+    write_text("copies.csv", text);
+    const auto r = run({"import", folder.file("copies.csv"), "--date", "1/3/2026"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "0 événement(s) ajouté(s), 100000 déjà présent(s) laissé(s) de côté.\n");
+}
+
 }  // namespace
 }  // namespace qv
