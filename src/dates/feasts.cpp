@@ -95,6 +95,26 @@ bool is_feast(const std::string& text) {
     return text == easter_text() || text == ascension_text() || text == pentecost_text();
 }
 
+std::optional<std::string> feast_named(const std::string& typed) {
+    // Only a..z are raised, whatever the locale.
+    std::string key = typed;
+    for (char& c : key) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    if (key == "PAQUES") return easter_text();
+    if (key == "ASCENSION") return ascension_text();
+    if (key == "PENTECOTE") return pentecost_text();
+    return std::nullopt;
+}
+
+bool set_named_feast(EventRecord& rec, int year) {
+    const auto feast = feast_named(rec.text);
+    if (!feast) return false;
+    rec.text = *feast;
+    refresh_feast(rec, year);
+    return true;
+}
+
 void refresh_feast(EventRecord& rec, int year) {
     if (rec.text == easter_text()) set_easter(rec, year);
     if (rec.text == ascension_text()) set_ascension(rec, year);

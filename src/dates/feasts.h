@@ -2,6 +2,7 @@
 // "*") and the movable feasts Easter, Ascension Day and Pentecost.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "store/event_record.h"
@@ -26,6 +27,13 @@ void easter_date(EventRecord& rec, int current_year);
 void set_easter(EventRecord& rec, int current_year);
 void set_ascension(EventRecord& rec, int current_year);
 void set_pentecost(EventRecord& rec, int current_year);
+// The feast text that a word typed for a new event stands for: PAQUES,
+// ASCENSION or PENTECOTE in any mix of upper and lower case, with nothing else
+// (an accent or a blank makes an ordinary text).
+std::optional<std::string> feast_named(const std::string& typed);
+// When the record's text is such a word, the record becomes that feast of
+// `year` (text, date and stamp) and the result is true.
+bool set_named_feast(EventRecord& rec, int year);
 // The feast whose text the record holds takes that year's date; other texts
 // are left alone.
 void refresh_feast(EventRecord& rec, int year);

@@ -19,12 +19,6 @@ namespace {
 constexpr std::uint8_t kTyped = attr::on(attr::white, attr::cyan), kField = attr::kQuestion,
                        kLine = attr::kList;
 
-std::string upper_copy(const std::string& text) {
-    std::string out = text;
-    for (char& ch : out) ch = static_cast<char>(upper_case(static_cast<std::uint8_t>(ch)));
-    return out;
-}
-
 void draw_entry_lines(Console& c, const State& st) {
     write_at(c, 8, 23, kLine,
              "* 1er car., PAQUES, ASCENSION, PENTECOTE = Quovar. permanent ?=Calend.");
@@ -56,21 +50,6 @@ void ask_text(Console& c, State& st, EventRecord& rec) {
     }
 }
 
-// True when the text names a movable feast, which then fills the record.
-bool set_feast(EventRecord& rec, int year) {
-    const std::string key = upper_copy(rec.text);
-    if (key == "PAQUES") {
-        set_easter(rec, year);
-    } else if (key == "ASCENSION") {
-        set_ascension(rec, year);
-    } else if (key == "PENTECOTE") {
-        set_pentecost(rec, year);
-    } else {
-        return false;
-    }
-    return true;
-}
-
 // The field asked again, blank, until its value lies in lo..hi or is 0.
 std::int16_t ask_number(Console& c, int x, int width, int lo, int hi) {
     for (;;) {
@@ -100,7 +79,7 @@ void new_event(Console& c, State& st) {
     write_at(c, 8, 23, kLine,
              "* 1er car., PAQUES, ASCENSION, PENTECOTE = Quovar. permanent          ");
 
-    if (set_feast(rec, st.today.year)) {
+    if (set_named_feast(rec, st.today.year)) {
         cursor_off(c);
         table[next] = rec;
         ++table.event_count;

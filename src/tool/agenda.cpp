@@ -11,11 +11,10 @@
 #include "tool/printable.h"
 
 namespace qv {
-namespace {
 
 // The list's critical attributes, black on red, light gray and magenta, as
 // terminal colour sequences.
-const char* colour_of(Urgency u) {
+const char* urgency_colour(Urgency u) {
     switch (u) {
         case Urgency::overdue:
             return "\x1b[30;41m";
@@ -27,7 +26,7 @@ const char* colour_of(Urgency u) {
     return "";
 }
 
-const char* label_of(Urgency u) {
+const char* urgency_label(Urgency u) {
     switch (u) {
         case Urgency::overdue:
             return "en retard  ";
@@ -38,8 +37,6 @@ const char* label_of(Urgency u) {
     }
     return "";
 }
-
-}  // namespace
 
 std::vector<AgendaLine> agenda_lines(const EventTable& table, const Settings& settings,
                                      const CivilDate& today) {
@@ -73,10 +70,10 @@ std::string format_agenda_line(const AgendaLine& line, bool colour) {
     std::snprintf(count, sizeof count, "%2d", line.days);
     const std::string weekday = weekday_abbrev(compute_day_number(e.day, e.month, e.year));
     std::string text = list_date(e.day, e.month, e.year) + " " + weekday + " " + count + " " +
-                       label_of(line.urgency) + " " + printable(to_utf8(e.text));
+                       urgency_label(line.urgency) + " " + printable(to_utf8(e.text));
     if (!colour) return text;
     // The colour ends before the line does, so the terminal is left as found.
-    return colour_of(line.urgency) + text + "\x1b[0m";
+    return urgency_colour(line.urgency) + text + "\x1b[0m";
 }
 
 }  // namespace qv
@@ -85,7 +82,7 @@ namespace qv {
 
 std::string format_agenda_tsv(const AgendaLine& line) {
     const EventRecord& e = line.event;
-    std::string label = label_of(line.urgency);
+    std::string label = urgency_label(line.urgency);
     label.erase(label.find_last_not_of(' ') + 1);
     std::string text = printable(to_utf8(e.text));
     for (char& c : text) {

@@ -17,6 +17,11 @@ struct AgendaLine {
     int days = 0;  // as the list's Js column counts them: no sign
 };
 
+// The list's colour of an urgency as a terminal sequence, and its word padded
+// to 11 columns ("en retard  ", "aujourd'hui", "à venir    ").
+const char* urgency_colour(Urgency u);
+const char* urgency_label(Urgency u);
+
 // The events of the window in date order, each dated as start-up would date
 // it; an anniversary or a feast takes its nearest occurrence, so that next
 // January's are seen coming in December and last December's are overdue in

@@ -27,18 +27,6 @@ std::string meaning(const EventRecord& e) {
     return "D|" + iso_date(d) + "|" + e.text;
 }
 
-// The three words of new-event entry that make a movable feast, in any case.
-std::optional<std::string> feast_named(const std::string& text) {
-    std::string key = text;
-    for (char& c : key) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    if (key == "PAQUES") return easter_text();
-    if (key == "ASCENSION") return ascension_text();
-    if (key == "PENTECOTE") return pentecost_text();
-    return std::nullopt;
-}
-
 struct Text {
     std::string cp437;
     bool replaced = false, cut = false;

@@ -81,13 +81,8 @@ bool append_closest(std::string& out, char32_t c) {
         out += ' ';
     } else if (c >= 0x300 && c < 0x370) {
         // A combining accent: the letter before it is already written.
-    } else if (c >= 0xC0 && c <= 0x17F) {
-        const char code = c <= 0xFF ? kLatin1[c - 0xC0] : kLatinA[c - 0x100];
-        if (code >= '1' && code <= '8') {
-            out += letter_pair(code);
-        } else {
-            out += code;
-        }
+    } else if (const auto plain = without_accent(c)) {
+        out += *plain;
     } else if (c >= 0x2000 && c <= 0x200A) {
         out += ' ';
     } else if (c == 0x202F || c == 0x205F) {
@@ -104,6 +99,13 @@ bool append_closest(std::string& out, char32_t c) {
 // NOLINTEND(bugprone-branch-clone)
 
 }  // namespace
+
+std::optional<std::string_view> without_accent(char32_t c) {
+    if (c < 0xC0 || c > 0x17F) return std::nullopt;
+    const char& code = c <= 0xFF ? kLatin1[c - 0xC0] : kLatinA[c - 0x100];
+    if (code >= '1' && code <= '8') return letter_pair(code);
+    return std::string_view(&code, 1);
+}
 
 std::string to_cp437_closest(std::string_view utf8, bool& replaced) {
     std::string out;

@@ -1,6 +1,7 @@
 // Texts coming from other programs, brought to what an event may hold.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,10 @@ namespace qv {
 // characters become blanks, accents given as combining marks are dropped.
 // `replaced` tells whether any character was not kept as it was.
 std::string to_cp437_closest(std::string_view utf8, bool& replaced);
+
+// The letters of U+00C0..U+017F without their accents ("é" -> "e", "Æ" ->
+// "AE"), or nothing for other characters.
+std::optional<std::string_view> without_accent(char32_t c);
 
 // Leading and trailing blanks removed, then cut to kTextWidth bytes;
 // `cut` tells whether anything was cut.

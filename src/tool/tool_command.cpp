@@ -16,12 +16,16 @@
 #include "store/instance_lock.h"
 #include "tool/agenda.h"
 #include "tool/csv.h"
+#include "tool/diary_files.h"
+#include "tool/event_output.h"
+#include "tool/event_verbs.h"
 #include "tool/icalendar_writer.h"
 #include "tool/import_plan.h"
 #include "tool/output_file.h"
 #include "tool/printable.h"
 #include "tool/text_encoding.h"
 #include "tool/tool_options.h"
+#include "tool/tool_output.h"
 
 namespace qv {
 namespace {
@@ -29,82 +33,27 @@ namespace {
 constexpr int kFailure = 1;
 constexpr int kBadUsage = 2;
 
-// A message for the user, ending the command with status 1.
-struct Failure {
-    std::string what;
-};
-
-std::string quoted(const std::string& s) {
-    return "« " + s + " »";
-}
-
-std::string describe_io(const IoFailure& f) {
-    if (f.code == 100) return f.location + " : fichier trop court";
-    if (f.code == 101) return f.location + " : disque plein";
-    return f.location + " : " + std::strerror(f.code);
-}
-
-void check_folder(const std::string& folder) {
-    struct stat st;
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        throw Failure{"dossier " + quoted(folder) + " introuvable"};
-}
-
-struct Loaded {
-    std::unique_ptr<EventTable> table = std::make_unique<EventTable>();
-    Settings settings;
-};
-
-Loaded load(const std::string& folder, bool for_writing) {
-    check_folder(folder);
-    Loaded l;
-    const LoadResult r = for_writing ? read_files(folder, *l.table, l.settings)
-                                     : read_files_read_only(folder, *l.table, l.settings);
-    const std::string where = " dans le dossier " + quoted(folder);
-    switch (r.status) {
-        case LoadStatus::loaded:
-            return l;
-        case LoadStatus::open_failed:
-            throw Failure{std::string("impossible d'ouvrir ") + kDataFileName + " et " +
-                          kIndexFileName + where +
-                          (for_writing ? " en lecture et écriture" : " en lecture") +
-                          " (fichiers absents ? « quovarin C » les crée au premier lancement)"};
-        case LoadStatus::bad_count:
-            throw Failure{std::string(kIndexFileName) + where +
-                          " endommagé : " + std::to_string(r.bad_count) +
-                          " événements annoncés (0 à 1000 possibles)"};
-        case LoadStatus::not_regular:
-            throw Failure{quoted(r.failure.location) + where +
-                          " n'est pas un fichier ordinaire (tube, périphérique ou dossier)"};
-        case LoadStatus::io_error:
-            throw Failure{"erreur de lecture" + where + ", " + describe_io(r.failure)};
-    }
-    return l;
-}
-
-CivilDate today_of(const ToolOptions& o) {
-    return o.today ? *o.today : system_today();
-}
-
-std::string event_line(const EventRecord& e) {
-    return list_date(e.day, e.month, e.year) + " " +
-           weekday_abbrev(compute_day_number(e.day, e.month, e.year)) + " " + to_utf8(e.text);
-}
-
-void note(ToolStreams& io, const std::string& what) {
-    io.err << "quovarin-outil : note : " << printable(what) << "\n";
-}
-
 int agenda(const ToolOptions& o, ToolStreams& io) {
     Loaded l = load(o.folder, false);
     if (o.days_ahead) l.settings.days_ahead = static_cast<std::int16_t>(*o.days_ahead);
     if (o.days_overdue) l.settings.days_overdue = static_cast<std::int16_t>(*o.days_overdue);
-    // https://no-color.org: any value but the empty one turns colours off.
-    const char* no_color = std::getenv("NO_COLOR");
-    const bool colour = io.out_is_terminal && !(no_color && *no_color);
-    for (const AgendaLine& line : agenda_lines(*l.table, l.settings, today_of(o))) {
-        io.out << (o.output_format == OutputFormat::tsv ? format_agenda_tsv(line)
-                                                        : format_agenda_line(line, colour))
+    const CivilDate today = today_of(o);
+    const std::vector<AgendaLine> lines = agenda_lines(*l.table, l.settings, today);
+    if (o.output_format == OutputFormat::json) {
+        const std::int32_t t = compute_day_number(today.day, today.month, today.year);
+        std::vector<Occurrence> list;
+        for (const AgendaLine& line : lines) {
+            const EventRecord& e = line.event;
+            list.push_back(
+                occurrence_on(e, compute_day_number(e.day, e.month, e.year), t, l.settings));
+        }
+        io.out << format_occurrences(list, o.output_format, false);
+        return 0;
+    }
+    for (const AgendaLine& line : lines) {
+        io.out << (o.output_format == OutputFormat::tsv
+                       ? format_agenda_tsv(line)
+                       : format_agenda_line(line, colour_wanted(io)))
                << "\n";
     }
     return 0;
@@ -128,7 +77,7 @@ int export_events(const ToolOptions& o, ToolStreams& io) {
     std::vector<std::string> skipped;
     const auto events = events_for_export(
         *l.table, today, o.feast_years.value_or(YearRange{today.year, today.year}), skipped);
-    for (const std::string& s : skipped) note(io, "date impossible, non exporté : " + s);
+    for (const std::string& s : skipped) note(io.err, "date impossible, non exporté : " + s);
 
     const FileFormat format = o.format.value_or(
         ends_with_nocase(o.output, ".csv") ? FileFormat::csv : FileFormat::icalendar);
@@ -186,30 +135,21 @@ int import_events(const ToolOptions& o, ToolStreams& io) {
     const std::string name = o.input == "-" ? "entrée standard" : o.input;
     const DecodedText decoded = to_utf8_text(read_input(o.input, io.in));
     if (decoded.encoding == SourceEncoding::windows1252)
-        note(io, quoted(name) + " n'est pas en UTF-8 : lu en Windows-1252");
+        note(io.err, quoted(name) + " n'est pas en UTF-8 : lu en Windows-1252");
     const std::string& text = decoded.utf8;
     const IncomingEvents incoming = input_format(o, text) == FileFormat::icalendar
                                         ? events_from_icalendar(text)
                                         : events_from_csv(text);
     if (incoming.error)
         throw Failure{quoted(name) + ", " + *incoming.error + " ; rien n'a été importé"};
-    for (const std::string& n : incoming.notes) note(io, n);
+    for (const std::string& n : incoming.notes) note(io.err, n);
 
-    // Held to the end: quovarin must not start and load the old pair meanwhile.
-    check_folder(o.folder);
-    const auto lock = InstanceLock::acquire(o.folder);
-    if (!lock)
-        throw Failure{(InstanceLock::holder(o.folder) == "quovarin-outil"
-                           ? "un autre quovarin-outil travaille dans le dossier " +
-                                 quoted(o.folder) + " : attendez qu'il ait fini"
-                           : "quovarin est lancé dans le dossier " + quoted(o.folder) +
-                                 " : quittez-le avant d'importer") +
-                      " ; rien n'a été importé"};
+    const InstanceLock lock = lock_for_change(o.folder, "rien n'a été importé");
     Loaded l = load(o.folder, !o.dry_run);
 
     const ImportPlan plan = plan_import(*l.table, incoming.events, today_of(o));
     if (plan.error) throw Failure{quoted(name) + ", " + *plan.error + " ; rien n'a été importé"};
-    for (const std::string& n : plan.notes) note(io, n);
+    for (const std::string& n : plan.notes) note(io.err, n);
     const int wanted = static_cast<int>(plan.added.size());
 
     if (o.dry_run) {
@@ -220,25 +160,16 @@ int import_events(const ToolOptions& o, ToolStreams& io) {
     }
     if (wanted > 0) {
         add_to_table(*l.table, plan.added);
-        // The pair replaced stays at hand, as F10 leaves it, should the import be unwanted.
-        const SaveResult kept = keep_backup_copies(o.folder);
-        if (kept.status != SaveStatus::saved)
-            throw Failure{
-                "impossible de garder la copie des fichiers (quovarin.don~, quovarin.idx~) "
-                "dans le dossier " +
-                quoted(o.folder) + ", " + describe_io(kept.failure) + " ; rien n'a été importé"};
-        const SaveResult saved = write_files(o.folder, *l.table, l.settings);
-        if (saved.status == SaveStatus::create_failed)
-            throw Failure{"impossible d'écrire les fichiers dans le dossier " + quoted(o.folder) +
-                          " ; rien n'a été importé"};
-        if (saved.status == SaveStatus::io_error)
-            throw Failure{"erreur d'écriture dans le dossier " + quoted(o.folder) + ", " +
-                          describe_io(saved.failure) +
-                          " ; les anciens fichiers sont restés intacts"};
+        save_changes(o.folder, *l.table, l.settings, "rien n'a été importé");
     }
     io.out << wanted << " événement(s) ajouté(s), " << plan.duplicates
            << " déjà présent(s) laissé(s) de côté.\n";
     return 0;
+}
+
+int bad_usage(const UsageError& e, ToolStreams& io) {
+    io.err << "quovarin-outil : " << printable(e.what) << "\nEssayez « quovarin-outil --help ».\n";
+    return kBadUsage;
 }
 
 int run_command(const std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError>& parsed,
@@ -251,19 +182,27 @@ int run_command(const std::variant<ToolOptions, HelpAsked, VersionAsked, UsageEr
         io.out << kToolVersion;
         return 0;
     }
-    if (const UsageError* e = std::get_if<UsageError>(&parsed)) {
-        io.err << "quovarin-outil : " << printable(e->what)
-               << "\nEssayez « quovarin-outil --help ».\n";
-        return kBadUsage;
-    }
+    if (const UsageError* e = std::get_if<UsageError>(&parsed)) return bad_usage(*e, io);
     const ToolOptions& o = std::get<ToolOptions>(parsed);
-    switch (o.command) {
-        case ToolCommand::agenda:
-            return agenda(o, io);
-        case ToolCommand::export_events:
-            return export_events(o, io);
-        case ToolCommand::import_events:
-            return import_events(o, io);
+    try {
+        switch (o.command) {
+            case ToolCommand::agenda:
+                return agenda(o, io);
+            case ToolCommand::export_events:
+                return export_events(o, io);
+            case ToolCommand::import_events:
+                return import_events(o, io);
+            case ToolCommand::add_event:
+                return add_event(o, io);
+            case ToolCommand::list_events:
+                return list_events(o, io);
+            case ToolCommand::search_events:
+                return search_events(o, io);
+            case ToolCommand::delete_events:
+                return delete_events(o, io);
+        }
+    } catch (const UsageError& e) {
+        return bad_usage(e, io);
     }
     return kFailure;
 }

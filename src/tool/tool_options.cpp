@@ -14,24 +14,39 @@ const char* const kToolHelp =
     "  export           écrit les événements en iCalendar (.ics) ou en CSV\n"
     "  import FICHIER   ajoute les événements d'un fichier iCalendar ou CSV\n"
     "                   (« - » : l'entrée standard)\n"
+    "  ajouter JJ/MM/AAAA TEXTE...\n"
+    "                   ajoute un événement (JJ/MM pour un anniversaire, texte\n"
+    "                   commençant par « * » ; PAQUES, ASCENSION, PENTECOTE sans date)\n"
+    "  liste            les événements de --de à --a (par défaut les 30 jours à venir)\n"
+    "  chercher MOT...  les événements dont le texte contient tous les mots\n"
+    "                   (majuscules et accents indifférents ; code 1 si aucun)\n"
+    "  supprimer        supprime les événements choisis par --date et --texte\n"
     "\n"
     "Options :\n"
     "  --dossier DOSSIER    dossier des fichiers (par défaut le dossier courant)\n"
     "  --date JJ/MM/AAAA    date du jour à utiliser au lieu de celle du système\n"
+    "                       (supprimer : date des événements à supprimer)\n"
     "  --avance N           agenda : jours à venir (0 à 99, par défaut ceux du fichier)\n"
     "  --retard N           agenda : jours de retard (0 à 99, par défaut ceux du fichier)\n"
     "  --format ics|csv     export et import : format (sinon d'après le nom du fichier)\n"
-    "  --format text|tsv    agenda : lignes alignées (par défaut) ou champs séparés par\n"
-    "                       des tabulations (date AAAA-MM-JJ, jours, urgence, texte)\n"
+    "  --format text|tsv|json\n"
+    "                       agenda, liste, chercher : lignes alignées (par défaut), champs\n"
+    "                       séparés par des tabulations (date AAAA-MM-JJ, jours, urgence,\n"
+    "                       texte) ou tableau JSON\n"
+    "  --de JJ/MM/AAAA      liste : premier jour (par défaut aujourd'hui)\n"
+    "  --a JJ/MM/AAAA       liste : dernier jour (par défaut 30 jours après le premier)\n"
+    "  --texte MOTS         supprimer : les événements dont le texte contient ces mots\n"
+    "  --tous               supprimer : tous les événements choisis, même plusieurs\n"
     "  --sortie FICHIER     export : fichier à écrire (par défaut la sortie standard)\n"
     "  --annees AAAA[-AAAA] export : années des fêtes mobiles (par défaut l'année en cours)\n"
-    "  --essai              import : montre ce qui serait ajouté sans rien modifier\n"
+    "  --essai              import, ajouter, supprimer : montre ce qui serait fait\n"
+    "                       sans rien modifier\n"
     "  --help               affiche cette aide\n"
     "  --version            affiche la version\n"
     "\n"
     "Codes de sortie : 0 réussite, 1 échec (message sur la sortie d'erreur),\n"
     "2 mauvaise utilisation.\n"
-    "Si NO_COLOR est défini et non vide, l'agenda n'a pas de couleurs.\n";
+    "Variable d'environnement : NO_COLOR (non vide) supprime les couleurs.\n";
 
 const char* const kToolVersion = "quovarin-outil (Quovarines) 1.0\n";
 
@@ -74,19 +89,43 @@ bool is_option(const std::string& arg, const char* name) {
                            arg[std::string(name).size()] == '=');
 }
 
+struct CommandName {
+    const char* name;
+    ToolCommand command;
+};
+
+constexpr CommandName kCommands[] = {
+    {"agenda", ToolCommand::agenda},           {"export", ToolCommand::export_events},
+    {"import", ToolCommand::import_events},    {"ajouter", ToolCommand::add_event},
+    {"liste", ToolCommand::list_events},       {"chercher", ToolCommand::search_events},
+    {"supprimer", ToolCommand::delete_events},
+};
+
 const char* command_name(ToolCommand c) {
-    switch (c) {
-        case ToolCommand::agenda:
-            return "agenda";
-        case ToolCommand::export_events:
-            return "export";
-        case ToolCommand::import_events:
-            return "import";
+    for (const CommandName& n : kCommands) {
+        if (n.command == c) return n.name;
     }
     return "";
 }
 
+std::optional<ToolCommand> command_named(const std::string& name) {
+    for (const CommandName& n : kCommands) {
+        if (name == n.name) return n.command;
+    }
+    return std::nullopt;
+}
+
+std::optional<CivilDate> diary_date(const std::string& s) {
+    const auto d = parse_date(s);
+    if (!d || !year_in_range(d->year)) return std::nullopt;
+    return d;
+}
+
 }  // namespace
+
+CivilDate today_of(const ToolOptions& o) {
+    return o.today ? *o.today : system_today();
+}
 
 std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError> parse_tool_options(
     const std::vector<std::string>& args) {
@@ -103,26 +142,38 @@ std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError> parse_tool_option
         if (arg == "--version") return VersionAsked{};
         if (arg == "--essai") {
             p.opts.dry_run = true;
-            used.push_back({arg, {ToolCommand::import_events}});
+            used.push_back(
+                {arg,
+                 {ToolCommand::import_events, ToolCommand::add_event, ToolCommand::delete_events}});
             continue;
         }
+        if (arg == "--tous") {
+            p.opts.all = true;
+            used.push_back({arg, {ToolCommand::delete_events}});
+            continue;
+        }
+        // Everything after "--" is an operand, so that a text may begin with "-".
+        if (arg == "--" && p.command) {
+            p.operands.insert(p.operands.end(), args.begin() + static_cast<long>(p.i) + 1,
+                              args.end());
+            break;
+        }
         if (arg == "-" || !arg.starts_with("-")) {
-            if (!p.command && arg == "agenda") {
-                p.command = ToolCommand::agenda;
-            } else if (!p.command && arg == "export") {
-                p.command = ToolCommand::export_events;
-            } else if (!p.command && arg == "import") {
-                p.command = ToolCommand::import_events;
-            } else if (!p.command) {
-                return UsageError{"commande inconnue « " + arg + " » (agenda, export ou import)"};
-            } else {
+            if (p.command) {
                 p.operands.push_back(arg);
+            } else if (const auto c = command_named(arg)) {
+                p.command = *c;
+            } else {
+                return UsageError{"commande inconnue « " + arg +
+                                  " » (agenda, export, import, ajouter, liste, chercher ou "
+                                  "supprimer)"};
             }
             continue;
         }
         const std::string name = arg.substr(0, arg.find('='));
         static const std::vector<std::string> with_value = {
-            "--dossier", "--date", "--avance", "--retard", "--format", "--sortie", "--annees"};
+            "--dossier", "--date",   "--avance", "--retard", "--format",
+            "--sortie",  "--annees", "--de",     "--a",      "--texte"};
         bool known = false;
         for (const std::string& o : with_value) known = known || is_option(arg, o.c_str());
         if (!known) return UsageError{"option inconnue « " + name + " »"};
@@ -147,7 +198,8 @@ std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError> parse_tool_option
             format = *v;  // its values depend on the command
             used.push_back(
                 {name,
-                 {ToolCommand::agenda, ToolCommand::export_events, ToolCommand::import_events}});
+                 {ToolCommand::agenda, ToolCommand::list_events, ToolCommand::search_events,
+                  ToolCommand::export_events, ToolCommand::import_events}});
         } else if (name == "--sortie") {
             if (v->empty()) return UsageError{"--sortie : nom de fichier vide"};
             p.opts.output = *v == "-" ? "" : *v;
@@ -158,6 +210,16 @@ std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError> parse_tool_option
                 return UsageError{"--annees : « " + *v +
                                   " » n'est pas une année ou une suite AAAA-AAAA de 1900 à 2099"};
             used.push_back({name, {ToolCommand::export_events}});
+        } else if (name == "--de" || name == "--a") {
+            const auto d = diary_date(*v);
+            if (!d)
+                return UsageError{name + " : « " + *v +
+                                  " » n'est pas une date JJ/MM/AAAA de 1900 à 2099"};
+            (name == "--de" ? p.opts.from : p.opts.to) = d;
+            used.push_back({name, {ToolCommand::list_events}});
+        } else if (name == "--texte") {
+            p.opts.text_words = *v;
+            used.push_back({name, {ToolCommand::delete_events}});
         }
     }
     if (!p.command) return UsageError{"commande manquante (agenda, export ou import)"};
@@ -169,13 +231,19 @@ std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError> parse_tool_option
             return UsageError{"l'option " + u.name + " ne s'applique pas à " +
                               command_name(p.opts.command)};
     }
-    if (format && p.opts.command == ToolCommand::agenda) {
+    const bool listing = p.opts.command == ToolCommand::agenda ||
+                         p.opts.command == ToolCommand::list_events ||
+                         p.opts.command == ToolCommand::search_events;
+    if (format && listing) {
         if (*format == "text") {
             p.opts.output_format = OutputFormat::text;
         } else if (*format == "tsv") {
             p.opts.output_format = OutputFormat::tsv;
+        } else if (*format == "json") {
+            p.opts.output_format = OutputFormat::json;
         } else {
-            return UsageError{"--format : « " + *format + " » inconnu pour agenda (text ou tsv)"};
+            return UsageError{"--format : « " + *format + " » inconnu pour " +
+                              command_name(p.opts.command) + " (text, tsv ou json)"};
         }
     } else if (format) {
         if (*format == "ics" || *format == "ical" || *format == "icalendar") {
@@ -186,13 +254,31 @@ std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError> parse_tool_option
             return UsageError{"--format : « " + *format + " » inconnu (ics ou csv)"};
         }
     }
-    if (p.opts.command == ToolCommand::import_events) {
-        if (p.operands.size() != 1)
-            return UsageError{"import attend un seul fichier (« - » pour l'entrée standard)"};
-        p.opts.input = p.operands[0];
-    } else if (!p.operands.empty()) {
-        return UsageError{"argument en trop « " + p.operands[0] + " »"};
+    switch (p.opts.command) {
+        case ToolCommand::import_events:
+            if (p.operands.size() != 1)
+                return UsageError{"import attend un seul fichier (« - » pour l'entrée standard)"};
+            p.opts.input = p.operands[0];
+            return p.opts;
+        case ToolCommand::add_event:
+            if (p.operands.empty())
+                return UsageError{"ajouter attend une date et un texte (ajouter JJ/MM/AAAA TEXTE)"};
+            break;
+        case ToolCommand::search_events:
+            if (p.operands.empty()) return UsageError{"chercher attend au moins un mot"};
+            break;
+        default:
+            if (!p.operands.empty())
+                return UsageError{"argument en trop « " + p.operands[0] + " »"};
     }
+    if (p.opts.command == ToolCommand::delete_events) {
+        // Here --date names the events to delete, not today.
+        p.opts.event_date = p.opts.today;
+        p.opts.today.reset();
+        if (!p.opts.event_date && !p.opts.text_words)
+            return UsageError{"supprimer attend --date JJ/MM/AAAA, --texte MOTS ou les deux"};
+    }
+    p.opts.operands = std::move(p.operands);
     return p.opts;
 }
 

@@ -11,22 +11,35 @@
 
 namespace qv {
 
-enum class ToolCommand { agenda, export_events, import_events };
+enum class ToolCommand {
+    agenda,
+    export_events,
+    import_events,
+    add_event,
+    list_events,
+    search_events,
+    delete_events
+};
 enum class FileFormat { icalendar, csv };
-// How a command prints what it lists.
-enum class OutputFormat { text, tsv };
+// How agenda, liste and chercher print their events.
+enum class OutputFormat { text, tsv, json };
 
 struct ToolOptions {
     ToolCommand command = ToolCommand::agenda;
     std::string folder = ".";
     std::optional<CivilDate> today;
     std::optional<int> days_ahead, days_overdue;      // agenda
-    OutputFormat output_format = OutputFormat::text;  // agenda
+    OutputFormat output_format = OutputFormat::text;  // agenda, liste, chercher
     std::optional<FileFormat> format;                 // export, import
     std::string output;                               // export; empty: standard output
     std::optional<YearRange> feast_years;             // export
     std::string input;                                // import; "-": standard input
-    bool dry_run = false;                             // import
+    bool dry_run = false;                             // import, ajouter, supprimer
+    std::vector<std::string> operands;                // ajouter: date and text; chercher: words
+    std::optional<CivilDate> from, to;                // liste
+    std::optional<CivilDate> event_date;              // supprimer: --date names the events' day
+    std::optional<std::string> text_words;            // supprimer
+    bool all = false;                                 // supprimer
 };
 
 struct HelpAsked {};
@@ -37,6 +50,9 @@ struct UsageError {
 
 std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError> parse_tool_options(
     const std::vector<std::string>& args);
+
+// The day the commands take as today: --date, or the system's.
+CivilDate today_of(const ToolOptions& o);
 
 extern const char* const kToolHelp;
 extern const char* const kToolVersion;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/cp437.h"
 #include "dates/day_number.h"
 
 namespace qv {
@@ -100,6 +101,36 @@ TEST(Feasts, PermanentEventTakesTheCurrentYearAndKeepsDayAndMonth) {
     EXPECT_EQ(feast.month, 4);
     EXPECT_EQ(feast.year, 1996);
     EXPECT_EQ(feast.text, easter_text());
+}
+
+TEST(Feasts, OnlyTheThreeBareWordsTypedInAnyCaseNameAFeast) {
+    const struct {
+        const char* typed;
+        const std::string* feast;  // null: an ordinary text, left alone
+    } cases[] = {
+        {"PAQUES", &easter_text()},
+        {"Paques", &easter_text()},
+        {"ascension", &ascension_text()},
+        {"pEnTeCoTe", &pentecost_text()},
+        {"PAQUES ", nullptr},
+        {" PAQUES", nullptr},
+        {"Pâques", nullptr},
+        {"PAQUES2", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        EventRecord rec;
+        rec.text = to_cp437(c.typed);
+        EXPECT_EQ(set_named_feast(rec, 2024), c.feast != nullptr) << c.typed;
+        if (!c.feast) {
+            EXPECT_EQ(rec.text, to_cp437(c.typed));
+            EXPECT_EQ(rec.year, 0);
+            continue;
+        }
+        EXPECT_EQ(rec.text, *c.feast);
+        EXPECT_EQ(rec.year, 2024);
+        EXPECT_EQ(rec.day_number, compute_day_number(rec.day, rec.month, 2024));
+    }
 }
 
 }  // namespace

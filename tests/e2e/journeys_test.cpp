@@ -89,5 +89,53 @@ TEST(Journeys, SecondInstanceInTheSameFolderIsRefused) {
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"quovarin.don", "quovarin.idx"}));
 }
 
+// quovarin-outil on the same folder, its output as a terminal shows it.
+std::pair<std::optional<int>, std::string> companion(const TempFolder& folder,
+                                                     std::vector<std::string> args) {
+    PtyTerminal t({.binary = QV_TOOL_BINARY,
+                   .args = std::move(args),
+                   .folder = folder.path(),
+                   .fake_time = "2026-12-22 10:00:00",
+                   .extra_env = {{"NO_COLOR", "1"}}});
+    const auto status = t.wait_exit();
+    return {status, t.screen_text()};
+}
+
+TEST(Journeys, CompanionAndFullScreenEditTheSameDiary) {
+    TempFolder folder;
+    create_pair(folder);
+    auto [added, added_out] = companion(folder, {"ajouter", "31/12/2026", "Réveillon chez Noé"});
+    ASSERT_EQ(added, 0) << added_out;
+
+    {
+        PtyTerminal t(options(folder, "C"));
+        ASSERT_TRUE(t.wait_for_text("1 Enreg.")) << t.screen_text();
+        EXPECT_NE(t.row_text(2).find("│Réveillon chez Noé···"), std::string::npos)
+            << t.screen_text();
+        type_event(t, "Noël en famille", "25", "12", "2026");
+        ASSERT_TRUE(t.wait_for_text("2 Enreg.")) << t.screen_text();
+        // The full screen holds the diary: the companion changes nothing meanwhile.
+        auto [refused, refused_out] = companion(folder, {"supprimer", "--texte", "noe", "--tous"});
+        EXPECT_EQ(refused, 1);
+        EXPECT_NE(refused_out.find("quovarin est lancé dans le dossier"), std::string::npos)
+            << refused_out;
+        t.press(Key::esc);
+        ASSERT_EQ(t.wait_exit(), 0) << t.screen_text();
+    }
+
+    auto [found, found_out] = companion(folder, {"chercher", "noel"});
+    EXPECT_EQ(found, 0);
+    EXPECT_NE(found_out.find("25/12/2026 Ve  3 à venir     Noël en famille"), std::string::npos)
+        << found_out;
+    auto [deleted, deleted_out] = companion(folder, {"supprimer", "--texte", "réveillon"});
+    EXPECT_EQ(deleted, 0) << deleted_out;
+
+    PtyTerminal t(options(folder, "N"));
+    ASSERT_TRUE(t.wait_for_text("1 Enreg.")) << t.screen_text();
+    EXPECT_NE(t.row_text(2).find("│Noël en famille···"), std::string::npos) << t.screen_text();
+    t.press(Key::esc);
+    EXPECT_EQ(t.wait_exit(), 0);
+}
+
 }  // namespace
 }  // namespace qv::e2e

@@ -49,10 +49,54 @@ TEST_F(ToolBinaryTest, ExitStatusesOfTheCommand) {
     EXPECT_EQ(shell(tool + " agenda").status, 1);  // no files in the folder
 }
 
+// A script's day with the verbs, the date of the system clock fixed.
+TEST_F(ToolBinaryTest, ScriptAddsListsSearchesAndDeletes) {
+    if (shell("command -v faketime >/dev/null && command -v jq >/dev/null").status != 0)
+        GTEST_SKIP() << "faketime or jq missing";
+    write_pair({event(31, 12, 2026, "Réveillon")});
+    const std::string tool = QV_TOOL_BINARY;
+    const auto r = shell(
+        "export ASAN_OPTIONS=verify_asan_link_order=0; t='faketime 2026-12-24T12:00:00 " + tool +
+        "'; $t ajouter 25/12/2026 Noël en famille && $t ajouter 05/01 '*' Zoé >/dev/null && "
+        "$t liste --format json | jq -r '.[] | \"\\(.date) \\(.kind) \\(.days)\"' && "
+        "if $t chercher absent; then echo trouvé; else echo \"rien: $?\"; fi && "
+        "$t supprimer --texte noel && $t liste --format tsv");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out,
+              "Ajouté : 25/12/2026 Ve Noël en famille\n"
+              "2026-12-25 dated 1\n"
+              "2026-12-31 dated 7\n"
+              "2027-01-05 anniversary 12\n"
+              "rien: 1\n"
+              "1 événement(s) supprimé(s) :\n"
+              "25/12/2026 Ve Noël en famille\n"
+              "2026-12-31\t7\tà venir\tRéveillon\n"
+              "2027-01-05\t12\tà venir\t* Zoé\n");
+    const std::vector<EventRecord> kept = read_events();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].text, "* Zo\x82");
+    EXPECT_EQ(kept[0].year, 2026);
+    EXPECT_EQ(kept[1].text, "R\x82veillon");
+}
+
+// On a terminal, through a pseudo-terminal: colours unless NO_COLOR says no.
+TEST_F(ToolBinaryTest, NoColorTurnsTheListingsColoursOff) {
+    if (shell("command -v script >/dev/null").status != 0) GTEST_SKIP() << "script missing";
+    write_pair({event(25, 12, 2026, "Noël")});
+    const std::string line = " liste --date 24/12/2026";
+    for (const char* no_color : {"", "1"}) {
+        const auto r = shell("NO_COLOR=" + std::string(no_color) + " script -qec '" +
+                             QV_TOOL_BINARY + line + "' /dev/null");
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(r.out.find("\x1b["), *no_color ? std::string::npos : 0u) << r.out;
+    }
+}
+
 TEST_F(ToolBinaryTest, AFullOutputIsAFailure) {
     write_pair({event(4, 11, 1995, "Du jour")}, Settings{15, 7, 300});
     const std::string tool = QV_TOOL_BINARY;
-    for (const std::string args : {"agenda --date 4/11/1995", "export", "--help", "--version"}) {
+    for (const std::string args : {"agenda --date 4/11/1995", "export", "--help", "--version",
+                                   "liste --de 1/11/1995", "chercher jour --format json"}) {
         std::string line = "{ " + tool;
         line += " ";
         line += args;

@@ -19,6 +19,19 @@ TEST(ToolOptionsTest, OptionsGoAnywhereWithTheirValueJoinedOrApart) {
     EXPECT_EQ(o.today, (CivilDate{4, 11, 1995}));
     EXPECT_EQ(o.format, FileFormat::csv);
 
+    // After "--" every word is an operand, so that a text may begin with "-".
+    const auto dash = parse_tool_options({"ajouter", "01/01/2027", "--", "-", "--essai"});
+    ASSERT_TRUE(std::holds_alternative<ToolOptions>(dash));
+    EXPECT_EQ(std::get<ToolOptions>(dash).operands,
+              (std::vector<std::string>{"01/01/2027", "-", "--essai"}));
+    EXPECT_FALSE(std::get<ToolOptions>(dash).dry_run);
+
+    // supprimer's --date is the events' day, not today.
+    const auto deletion = parse_tool_options({"supprimer", "--date", "5/1/2027"});
+    ASSERT_TRUE(std::holds_alternative<ToolOptions>(deletion));
+    EXPECT_EQ(std::get<ToolOptions>(deletion).event_date, (CivilDate{5, 1, 2027}));
+    EXPECT_FALSE(std::get<ToolOptions>(deletion).today);
+
     const auto years = parse_tool_options({"export", "--annees", "2026-2030"});
     ASSERT_TRUE(std::holds_alternative<ToolOptions>(years));
     EXPECT_EQ(std::get<ToolOptions>(years).feast_years->last, 2030);
@@ -32,7 +45,7 @@ TEST_F(ToolUsageTest, BadUsageExitsWithStatus2AndAPointerToTheHelp) {
         const char* message;
     } cases[] = {
         {{}, "commande manquante"},
-        {{"liste"}, "commande inconnue « liste »"},
+        {{"lister"}, "commande inconnue « lister »"},
         {{"agenda", "--bidule"}, "option inconnue « --bidule »"},
         {{"agenda", "--avance"}, "l'option --avance attend une valeur"},
         {{"agenda", "--avance", "100"},
@@ -44,11 +57,24 @@ TEST_F(ToolUsageTest, BadUsageExitsWithStatus2AndAPointerToTheHelp) {
         {{"export", "--avance", "3"}, "l'option --avance ne s'applique pas à export"},
         {{"export", "--format", "pdf"}, "--format : « pdf » inconnu (ics ou csv)"},
         {{"export", "--format", "tsv"}, "--format : « tsv » inconnu (ics ou csv)"},
-        {{"agenda", "--format", "ics"}, "--format : « ics » inconnu pour agenda (text ou tsv)"},
+        {{"agenda", "--format", "ics"},
+         "--format : « ics » inconnu pour agenda (text, tsv ou json)"},
         {{"export", "--annees", "2027-2026"}, "--annees : « 2027-2026 »"},
         {{"export", "de", "trop"}, "argument en trop « de »"},
         {{"import"}, "import attend un seul fichier"},
         {{"import", "a.ics", "b.ics"}, "import attend un seul fichier"},
+        {{"export", "--format", "json"}, "--format : « json » inconnu (ics ou csv)"},
+        {{"agenda", "--format", "csv"}, "« csv » inconnu pour agenda (text, tsv ou json)"},
+        {{"ajouter", "--format", "json", "1/1/2027", "x"},
+         "l'option --format ne s'applique pas à ajouter"},
+        {{"liste", "--tous"}, "l'option --tous ne s'applique pas à liste"},
+        {{"agenda", "--de", "01/01/2027"}, "l'option --de ne s'applique pas à agenda"},
+        {{"liste", "--a", "31/02/2027x"}, "--a : « 31/02/2027x » n'est pas une date"},
+        {{"chercher", "--texte", "x"}, "l'option --texte ne s'applique pas à chercher"},
+        {{"ajouter"}, "ajouter attend une date et un texte"},
+        {{"chercher"}, "chercher attend au moins un mot"},
+        {{"liste", "mot"}, "argument en trop « mot »"},
+        {{"supprimer", "--essai"}, "supprimer attend --date JJ/MM/AAAA, --texte MOTS ou les deux"},
     };
     for (const auto& c : cases) {
         const auto r = run(c.args);

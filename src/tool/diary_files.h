@@ -1,0 +1,45 @@
+// The pair of a folder as the companion's commands load, lock and save it,
+// with their failures worded for the user.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "store/event_record.h"
+#include "store/instance_lock.h"
+#include "store/settings.h"
+
+namespace qv {
+
+// A message for the user, ending the command with status 1.
+struct Failure {
+    std::string what;
+};
+
+// « name », the French quotes of every message.
+std::string quoted(const std::string& s);
+
+struct Loaded {
+    std::unique_ptr<EventTable> table = std::make_unique<EventTable>();
+    Settings settings;
+};
+
+// The pair, opened read-write when `for_writing`; a Failure when it cannot be used.
+Loaded load(const std::string& folder, bool for_writing);
+
+// The lock of a command that changes the pair, held until it has saved, so
+// that quovarin cannot load the old pair meanwhile. `refused` ends the
+// message ("rien n'a été importé").
+InstanceLock lock_for_change(const std::string& folder, const std::string& refused);
+
+// Keeps the old pair as "~" copies, then replaces it; `refused` ends the
+// message when nothing could be written.
+void save_changes(const std::string& folder, const EventTable& table, const Settings& settings,
+                  const std::string& refused);
+
+// Date as the list shows it, weekday and text in UTF-8: an event echoed by a
+// command that changes the table.
+std::string event_line(const EventRecord& e);
+
+}  // namespace qv
