@@ -55,6 +55,13 @@ class UidMaker {
 
 }  // namespace
 
+std::optional<OutgoingEvent> outgoing_event(EventRecord rec, int year) {
+    refresh_for_year(rec, year);
+    if (rec.month < 1 || rec.month > 12 || !year_in_range(rec.year)) return std::nullopt;
+    const bool yearly = is_permanent(rec.text) && !is_feast(rec.text);
+    return OutgoingEvent{actual_date(rec.day, rec.month, rec.year), to_utf8(rec.text), yearly, {}};
+}
+
 std::vector<OutgoingEvent> events_for_export(const EventTable& table, const CivilDate& today,
                                              const YearRange& feast_years,
                                              std::vector<std::string>& skipped) {
@@ -65,25 +72,25 @@ std::vector<OutgoingEvent> events_for_export(const EventTable& table, const Civi
     UidMaker uids;
     std::vector<OutgoingEvent> out;
     for (int i = 1; i <= work->event_count; ++i) {
-        EventRecord rec = (*work)[i];
-        const std::string text = to_utf8(rec.text);
+        const EventRecord& rec = (*work)[i];
         if (is_feast(rec.text)) {
             for (int y = feast_years.first; y <= feast_years.last; ++y) {
-                refresh_feast(rec, y);
-                out.push_back({actual_date(rec.day, rec.month, rec.year), text, false,
-                               uids.make(identity('F', 0, 0, y, rec.text))});
+                OutgoingEvent e = *outgoing_event(rec, y);
+                e.uid = uids.make(identity('F', 0, 0, y, rec.text));
+                out.push_back(std::move(e));
             }
             continue;
         }
-        if (rec.month < 1 || rec.month > 12 || !year_in_range(rec.year)) {
-            skipped.push_back(list_date(rec.day, rec.month, rec.year) + " " + text);
+        std::optional<OutgoingEvent> e = outgoing_event(rec, today.year);
+        if (!e) {
+            skipped.push_back(list_date(rec.day, rec.month, rec.year) + " " + to_utf8(rec.text));
             continue;
         }
-        const bool yearly = is_permanent(rec.text);
         // The year of a permanent event changes at every start: not part of its identity.
-        const std::string key = yearly ? identity('A', rec.day, rec.month, 0, rec.text)
-                                       : identity('D', rec.day, rec.month, rec.year, rec.text);
-        out.push_back({actual_date(rec.day, rec.month, rec.year), text, yearly, uids.make(key)});
+        const std::string key = e->yearly ? identity('A', rec.day, rec.month, 0, rec.text)
+                                          : identity('D', rec.day, rec.month, rec.year, rec.text);
+        e->uid = uids.make(key);
+        out.push_back(std::move(*e));
     }
     // Feasts of later years among the others.
     std::stable_sort(out.begin(), out.end(), [](const OutgoingEvent& a, const OutgoingEvent& b) {

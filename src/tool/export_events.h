@@ -1,6 +1,7 @@
 // The table as the events another calendar receives, whatever the format.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,12 @@ struct OutgoingEvent {
 struct YearRange {
     int first = 0, last = 0;
 };
+
+// One record as another calendar receives it, for `year`: a permanent event
+// on its date that year, recurring every year; a feast on that year's date,
+// once. Nothing when the month or year cannot be written. The uid is left to
+// the caller.
+std::optional<OutgoingEvent> outgoing_event(EventRecord rec, int year);
 
 // In date order of the dates given: permanent events on this year's date, recurring every year;
 // the movable feasts once for each year of `feast_years`; the others as

@@ -30,42 +30,52 @@ std::string event_text(const IncomingEvent& e) {
 
 }  // namespace
 
+IncomingRecord record_for_import(const IncomingEvent& e, const CivilDate& today) {
+    const std::string text = event_text(e);
+    if (text.empty()) return {std::nullopt, e.where + " : sans texte, laissé de côté", {}};
+    const bool follows_year = is_permanent(text);
+    const CivilDate& d = e.date;
+    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31) {
+        return {std::nullopt,
+                {},
+                e.where + " : date " + std::to_string(d.day) + "/" + std::to_string(d.month) + "/" +
+                    std::to_string(d.year) + " impossible"};
+    }
+    if (!follows_year && !year_in_range(d.year))
+        return {
+            std::nullopt, {}, e.where + " : date " + two_digit_date(d) + " hors de 1900 à 2099"};
+    EventRecord rec;
+    rec.slot = 0;
+    rec.day = static_cast<std::int16_t>(d.day);
+    rec.month = static_cast<std::int16_t>(d.month);
+    rec.year = static_cast<std::int16_t>(follows_year ? today.year : d.year);
+    rec.text = text;
+    stamp_date(rec);
+    refresh_for_year(rec, today.year);
+    return {std::move(rec), {}, {}};
+}
+
 ImportPlan plan_import(const EventTable& table, const std::vector<IncomingEvent>& events,
                        const CivilDate& today) {
     ImportPlan plan;
     for (const IncomingEvent& e : events) {
-        const std::string text = event_text(e);
-        if (text.empty()) {
-            plan.notes.push_back(e.where + " : sans texte, laissé de côté");
+        IncomingRecord r = record_for_import(e, today);
+        if (r.error) {
+            plan.error = std::move(r.error);
+            return plan;
+        }
+        if (!r.record) {
+            plan.notes.push_back(std::move(*r.note));
             continue;
         }
-        const bool follows_year = is_permanent(text);
-        const CivilDate& d = e.date;
-        if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31) {
-            plan.error = e.where + " : date " + std::to_string(d.day) + "/" +
-                         std::to_string(d.month) + "/" + std::to_string(d.year) + " impossible";
-            return plan;
-        }
-        if (!follows_year && !year_in_range(d.year)) {
-            plan.error = e.where + " : date " + two_digit_date(d) + " hors de 1900 à 2099";
-            return plan;
-        }
-        EventRecord rec;
-        rec.slot = 0;
-        rec.day = static_cast<std::int16_t>(d.day);
-        rec.month = static_cast<std::int16_t>(d.month);
-        rec.year = static_cast<std::int16_t>(follows_year ? today.year : d.year);
-        rec.text = text;
-        stamp_date(rec);
-        refresh_for_year(rec, today.year);
-
         bool known = false;
-        for (int i = 1; i <= table.event_count && !known; ++i) known = same_event(table[i], rec);
-        for (const EventRecord& other : plan.added) known = known || same_event(other, rec);
+        for (int i = 1; i <= table.event_count && !known; ++i)
+            known = same_event(table[i], *r.record);
+        for (const EventRecord& other : plan.added) known = known || same_event(other, *r.record);
         if (known) {
             ++plan.duplicates;
         } else {
-            plan.added.push_back(std::move(rec));
+            plan.added.push_back(std::move(*r.record));
         }
     }
     return plan;

@@ -18,6 +18,7 @@
 #include "tool/csv.h"
 #include "tool/icalendar_writer.h"
 #include "tool/import_plan.h"
+#include "tool/sync.h"
 #include "tool/tool_options.h"
 
 namespace qv {
@@ -25,6 +26,7 @@ namespace {
 
 constexpr int kFailure = 1;
 constexpr int kBadUsage = 2;
+constexpr int kConflicts = 3;
 
 // A message for the user, ending the command with status 1.
 struct Failure {
@@ -212,6 +214,19 @@ int import_events(const ToolOptions& o, ToolStreams& io) {
     return 0;
 }
 
+int sync(const ToolOptions& o, ToolStreams& io) {
+    check_folder(o.folder);
+    const auto lock = InstanceLock::acquire(o.folder);
+    if (!lock)
+        throw Failure{"quovarin est lancé dans le dossier " + quoted(o.folder) +
+                      " : quittez-le avant de synchroniser ; rien n'a été synchronisé"};
+    Loaded l = load(o.folder, !o.dry_run);
+    const SyncOutcome r = sync_with_vdir({o.folder, o.vdir, today_of(o), o.dry_run}, *l.table,
+                                         l.settings, io.out, io.err);
+    if (r.failure) throw Failure{*r.failure};
+    return r.conflicts > 0 ? kConflicts : 0;
+}
+
 }  // namespace
 
 int run_tool(const std::vector<std::string>& args, ToolStreams io) {
@@ -233,6 +248,8 @@ int run_tool(const std::vector<std::string>& args, ToolStreams io) {
                 return export_events(o, io);
             case ToolCommand::import_events:
                 return import_events(o, io);
+            case ToolCommand::sync:
+                return sync(o, io);
         }
     } catch (const Failure& f) {
         io.err << "quovarin-outil : " << f.what << "\n";

@@ -23,11 +23,12 @@ const char* const kToolHelp =
     "  --format ics|csv     export et import : format (sinon d'après le nom du fichier)\n"
     "  --sortie FICHIER     export : fichier à écrire (par défaut la sortie standard)\n"
     "  --annees AAAA[-AAAA] export : années des fêtes mobiles (par défaut l'année en cours)\n"
-    "  --essai              import : montre ce qui serait ajouté sans rien modifier\n"
+    "  --essai              import et sync : montre ce qui serait fait sans rien modifier\n"
     "  --help               affiche cette aide\n"
     "\n"
     "Codes de sortie : 0 réussite, 1 échec (message sur la sortie d'erreur),\n"
-    "2 mauvaise utilisation.\n";
+    "2 mauvaise utilisation, 3 sync terminée avec des conflits (les deux versions\n"
+    "gardées, chaque conflit décrit sur la sortie d'erreur).\n";
 
 namespace {
 
@@ -76,6 +77,8 @@ const char* command_name(ToolCommand c) {
             return "export";
         case ToolCommand::import_events:
             return "import";
+        case ToolCommand::sync:
+            return "sync";
     }
     return "";
 }
@@ -95,7 +98,7 @@ std::variant<ToolOptions, HelpAsked, UsageError> parse_tool_options(
         if (arg == "--help" || arg == "-h" || arg == "--aide") return HelpAsked{};
         if (arg == "--essai") {
             p.opts.dry_run = true;
-            used.push_back({arg, {ToolCommand::import_events}});
+            used.push_back({arg, {ToolCommand::import_events, ToolCommand::sync}});
             continue;
         }
         if (arg == "-" || !arg.starts_with("-")) {
@@ -105,8 +108,11 @@ std::variant<ToolOptions, HelpAsked, UsageError> parse_tool_options(
                 p.command = ToolCommand::export_events;
             } else if (!p.command && arg == "import") {
                 p.command = ToolCommand::import_events;
+            } else if (!p.command && arg == "sync") {
+                p.command = ToolCommand::sync;
             } else if (!p.command) {
-                return UsageError{"commande inconnue « " + arg + " » (agenda, export ou import)"};
+                return UsageError{"commande inconnue « " + arg +
+                                  " » (agenda, export, import ou sync)"};
             } else {
                 p.operands.push_back(arg);
             }
@@ -156,7 +162,7 @@ std::variant<ToolOptions, HelpAsked, UsageError> parse_tool_options(
             used.push_back({name, {ToolCommand::export_events}});
         }
     }
-    if (!p.command) return UsageError{"commande manquante (agenda, export ou import)"};
+    if (!p.command) return UsageError{"commande manquante (agenda, export, import ou sync)"};
     p.opts.command = *p.command;
     for (const Used& u : used) {
         bool fits = false;
@@ -169,6 +175,10 @@ std::variant<ToolOptions, HelpAsked, UsageError> parse_tool_options(
         if (p.operands.size() != 1)
             return UsageError{"import attend un seul fichier (« - » pour l'entrée standard)"};
         p.opts.input = p.operands[0];
+    } else if (p.opts.command == ToolCommand::sync) {
+        if (p.operands.size() != 1 || p.operands[0].empty())
+            return UsageError{"sync attend un seul dossier vdir"};
+        p.opts.vdir = p.operands[0];
     } else if (!p.operands.empty()) {
         return UsageError{"argument en trop « " + p.operands[0] + " »"};
     }

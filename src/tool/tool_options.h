@@ -11,7 +11,7 @@
 
 namespace qv {
 
-enum class ToolCommand { agenda, export_events, import_events };
+enum class ToolCommand { agenda, export_events, import_events, sync };
 enum class FileFormat { icalendar, csv };
 
 struct ToolOptions {
@@ -23,7 +23,8 @@ struct ToolOptions {
     std::string output;                           // export; empty: standard output
     std::optional<YearRange> feast_years;         // export
     std::string input;                            // import; "-": standard input
-    bool dry_run = false;                         // import
+    std::string vdir;                             // sync
+    bool dry_run = false;                         // import, sync
 };
 
 struct HelpAsked {};
