@@ -1,5 +1,6 @@
 #include "app/command_loop.h"
 
+#include "console/attributes.h"
 #include "console/draw.h"
 #include "screens/calendar.h"
 #include "screens/critical_position.h"
@@ -22,7 +23,7 @@ bool is_paging_key(std::uint8_t s) {
 
 bool quit_confirmed(Console& c, State& st) {
     clear_status_lines(c);
-    write_at(c, 2, 24, 78, " Quitter QUOVARIN O/N ? ");
+    write_at(c, 2, 24, attr::kQuestion, " Quitter QUOVARIN O/N ? ");
     if (ask_yes_no(c) == 'O') return true;
     draw_main_menu_lines(c, st);
     return false;
@@ -53,9 +54,9 @@ void command_loop(Console& c, State& st, const CommandTable& table) {
     for (;;) {
         st.idle_since = c.clock_ticks();
         wait_key(c, st, kMainScreen);
-        std::uint8_t key = upper_case(c.read_key());
-        std::uint8_t scan_code = kNoScan;
-        if (key == 0) scan_code = c.read_key();
+        const Key pressed = c.read_whole_key();
+        std::uint8_t key = upper_case(pressed.ch);
+        const std::uint8_t scan_code = pressed.extended() ? pressed.scan : kNoScan;
         if (is_paging_key(scan_code)) draw_event_list(c, st, scan_code);
         if (scan_code == scan::f7) {
             if (quit_confirmed(c, st)) return;
@@ -74,7 +75,7 @@ void quit_sequence(Console& c, State& st) {
     }
     Screen& s = c.screen;
     s.set_window(1, 1, kScreenWidth, kScreenHeight);
-    s.text_attr = 14;
+    s.text_attr = attr::kPlain;
     s.clear_window();
     cursor_on(c);
 }

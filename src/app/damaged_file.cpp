@@ -1,5 +1,6 @@
 #include "app/damaged_file.h"
 
+#include "console/attributes.h"
 #include "console/cp437.h"
 #include "console/draw.h"
 #include "screens/store_screens.h"
@@ -9,7 +10,7 @@ namespace qv {
 
 void damaged_file_dialogue(Console& c, State& st) {
     Screen& s = c.screen;
-    s.text_attr = 14;
+    s.text_attr = attr::kPlain;
     s.clear_window();
     write_line(c, "Problème de disque. Le fichier de données a pu être endommagé."_cp);
     write_line(c, "En créer un nouveau  O/N ? "_cp);

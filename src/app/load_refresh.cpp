@@ -1,6 +1,7 @@
 #include "app/load_refresh.h"
 
 #include "console/draw.h"
+#include "dates/critical_window.h"
 #include "dates/day_number.h"
 #include "dates/year_refresh.h"
 #include "screens/critical_position.h"
@@ -29,7 +30,7 @@ void refresh_after_load(Console& c, State& st) {
         refresh_for_year(rec, st.today.year);
         if (!found && st.critical_mode) {
             const std::int32_t e = compute_day_number(rec.day, rec.month, rec.year);
-            if (in_critical_window(e, st.today.day_number, st.settings)) {
+            if (urgency_of(e, st.today.day_number, st.settings)) {
                 st.page_top = i;
                 found = true;
             }

@@ -7,6 +7,7 @@
 #include "app/command_loop.h"
 #include "app/damaged_file.h"
 #include "app/load_refresh.h"
+#include "console/attributes.h"
 #include "console/cp437.h"
 #include "console/draw.h"
 #include "screens/store_screens.h"
@@ -24,18 +25,11 @@ std::unique_ptr<State> allocate_state(Console& c) {
     }
 }
 
-// A half-typed new event must not reach the files when the program is ended
-// from outside in the middle of a dialogue.
-void drop_unfinished_entry(State& st) {
-    const int next = st.table.event_count + 1;
-    if (next <= MAX_EVENTS) empty_record(st.table[next], next);
-}
-
 }  // namespace
 
 int run_program(Console& console, const std::vector<std::string>& args, const std::string& folder) {
     Screen& s = console.screen;
-    s.text_attr = 14;
+    s.text_attr = attr::kPlain;
     s.set_window(1, 1, kScreenWidth, kScreenHeight);
     s.clear_window();
     const auto mode = parse_mode(args);
@@ -51,7 +45,12 @@ int run_program(Console& console, const std::vector<std::string>& args, const st
     // Two instances in one folder would overwrite each other's saves.
     auto lock = InstanceLock::acquire(st->folder);
     if (!lock) {
-        write_line(console, "Quovarines est déjà lancé dans ce dossier : fermez-le d'abord."_cp);
+        if (InstanceLock::holder(st->folder) == "quovarin-outil")
+            write_line(console,
+                       "quovarin-outil travaille dans ce dossier : relancez quand il a fini."_cp);
+        else
+            write_line(console,
+                       "Quovarines est déjà lancé dans ce dossier : fermez-le d'abord."_cp);
         return 1;
     }
 
@@ -69,6 +68,12 @@ int run_program(Console& console, const std::vector<std::string>& args, const st
                                     " événements annoncés (0 à 1000 possibles)."_cp);
             write_line(console, "Les fichiers n'ont pas été modifiés."_cp);
             return 1;
+        case LoadStatus::not_regular:
+            write_line(console,
+                       "« "_cp + to_cp437(loaded.failure.location) +
+                           " » n'est pas un fichier ordinaire (tube, périphérique, dossier)."_cp);
+            write_line(console, "Quovarines ne peut pas le lire ; rien n'a été modifié."_cp);
+            return 1;
         case LoadStatus::io_error:
             runtime_error_stop(console, loaded.failure);
         case LoadStatus::loaded:
@@ -81,7 +86,6 @@ int run_program(Console& console, const std::vector<std::string>& args, const st
         command_loop(console, *st, commands);
     } catch (const StopRequested&) {
         // The terminal went away or we were asked to end: leave as on Esc.
-        drop_unfinished_entry(*st);
     }
     quit_sequence(console, *st);
     return 0;

@@ -41,6 +41,11 @@ std::uint8_t Console::read_key() {
     return key->ch;
 }
 
+Key Console::read_whole_key() {
+    const std::uint8_t ch = read_key();
+    return {ch, ch == 0 ? read_key() : std::uint8_t{0}};
+}
+
 bool Console::key_pressed() {
     if (scan_pending_) return true;
     check_stop();

@@ -29,6 +29,14 @@ inline constexpr std::uint8_t f1 = 59, f2 = 60, f3 = 61, f4 = 62, f5 = 63, f6 = 
 
 inline constexpr std::uint8_t kEnter = 13, kEsc = 27, kBackspace = 8, kCtrlC = 3;
 
+// A key read whole: an ordinary key's character with scan 0, or ch 0 and the
+// scan code of an extended key.
+struct Key {
+    std::uint8_t ch = 0;
+    std::uint8_t scan = 0;
+    bool extended() const { return ch == 0; }
+};
+
 // Upper case of the letters a..z only, whatever the locale.
 inline std::uint8_t upper_case(std::uint8_t ch) {
     return (ch >= 'a' && ch <= 'z') ? static_cast<std::uint8_t>(ch - 'a' + 'A') : ch;
@@ -43,6 +51,9 @@ class Console {
     // Keyboard: an ordinary key as its character; an extended key as 0, then
     // its scan code on the next call. Ctrl-C (Ctrl-Break) ends the program.
     std::uint8_t read_key();
+    // Both halves of a key in one call, for the screens that act on keys
+    // rather than type them.
+    Key read_whole_key();
     bool key_pressed();
     // Blocks until a key waits or timeout_ms passes; true when a key waits.
     bool wait_for_key(int timeout_ms);

@@ -22,10 +22,6 @@ void Screen::clear_window() {
     cursor_y_ = window_.y1;
 }
 
-void Screen::clear_to_eol() {
-    for (int x = cursor_x_; x <= window_.x2; ++x) cell(x, cursor_y_) = {' ', text_attr};
-}
-
 void Screen::goto_xy(int x, int y) {
     if (x < 1 || y < 1 || x > window_.width() || y > window_.height()) return;
     cursor_x_ = window_.x1 + x - 1;
@@ -78,12 +74,6 @@ void Screen::write_text(std::string_view s) {
 void Screen::write_int(long n, int width) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%*ld", width, n);
-    write_text(buf);
-}
-
-void Screen::write_real(double r, int width, int decimals) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, r);
     write_text(buf);
 }
 

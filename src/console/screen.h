@@ -38,7 +38,6 @@ class Screen {
     void set_window(int x1, int y1, int x2, int y2);
     const Rect& window() const { return window_; }
     void clear_window();
-    void clear_to_eol();
     void goto_xy(int x, int y);
     int where_x() const { return cursor_x_ - window_.x1 + 1; }
     int where_y() const { return cursor_y_ - window_.y1 + 1; }
@@ -48,14 +47,12 @@ class Screen {
 
     void low_video() { text_attr &= ~0x08; }
     void high_video() { text_attr |= 0x08; }
-    void norm_video() { text_attr = start_attr_; }
-    void set_start_attr(std::uint8_t attr) { start_attr_ = attr; }
+    void norm_video() { text_attr = kStartAttr; }
 
     // Text is code page 437 bytes.
     void write_text(std::string_view s);
     void write_char(std::uint8_t c);
     void write_int(long n, int width);
-    void write_real(double r, int width, int decimals);
     void new_line();
 
     void set_cursor_shape(int start, int end);
@@ -75,7 +72,7 @@ class Screen {
     std::array<Cell, kScreenWidth * kScreenHeight> cells_{};
     Rect window_{};
     int cursor_x_ = 1, cursor_y_ = 1;
-    std::uint8_t start_attr_ = 7;
+    static constexpr std::uint8_t kStartAttr = 7;  // light gray on black, as the console starts
     bool cursor_visible_ = true;
     int beeps_ = 0;
 };

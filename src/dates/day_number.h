@@ -7,6 +7,12 @@
 
 namespace qv {
 
+// The years the diary keeps: its calendar, its entry and its imports.
+inline constexpr int kFirstYear = 1900, kLastYear = 2099;
+inline bool year_in_range(int year) {
+    return kFirstYear <= year && year <= kLastYear;
+}
+
 // Exact for every date; a day past the month's end runs on into the next month,
 // day 0 is the last day of the month before.
 std::int32_t compute_day_number(int day, int month, int year);

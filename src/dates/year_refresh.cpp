@@ -9,8 +9,4 @@ void refresh_for_year(EventRecord& rec, int current_year) {
     refresh_feast(rec, current_year);
 }
 
-bool in_critical_window(std::int32_t d, std::int32_t today, const Settings& settings) {
-    return today - settings.days_overdue <= d && d <= today + settings.days_ahead;
-}
-
 }  // namespace qv

@@ -1,6 +1,5 @@
 // What every start does to the loaded events before showing them: permanent
-// events and movable feasts brought to the current year; and the critical
-// window around today.
+// events and movable feasts brought to the current year.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +12,5 @@ namespace qv {
 // A text beginning with "*" takes the current year; the three feast texts,
 // exactly as stored, then take this year's feast date.
 void refresh_for_year(EventRecord& rec, int current_year);
-
-// today - days_overdue <= d <= today + days_ahead, both bounds inclusive.
-bool in_critical_window(std::int32_t d, std::int32_t today, const Settings& settings);
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "console/attributes.h"
 #include "console/cp437.h"
 #include "console/draw.h"
 #include "dates/day_number.h"
@@ -14,9 +15,9 @@
 namespace qv {
 namespace {
 
-constexpr std::uint8_t kPageAttr = 30;
-constexpr std::uint8_t kShadowAttr = 64;
-constexpr std::uint8_t kYellowOnBlack = 14;
+constexpr std::uint8_t kPageAttr = attr::kList;
+constexpr std::uint8_t kShadowAttr = attr::on(attr::black, attr::red);
+constexpr std::uint8_t kYellowOnBlack = attr::kPlain;
 
 // Three letters of each month's name.
 const std::array<std::string, 12>& month_names() {
@@ -47,7 +48,7 @@ int ask_start_year(Console& c) {
         write_centred(c, 7, "Entrez l'année de départ : "_cp);
         std::int16_t year = 0;
         input_number(c, 52, 7, year, 78, kPageAttr, 4);
-        if (kFirstCalendarYear <= year && year <= kLastCalendarYear) {
+        if (kFirstYear <= year && year <= kLastYear) {
             clear_full_screen(s);
             return year;
         }
@@ -99,9 +100,9 @@ void show_calendar(Console& c) {
     HalfYear shown{ask_start_year(c), 1};
     for (;;) {
         draw_half_year(c, shown);
-        const std::uint8_t key = c.read_key();
-        if (key == kEsc) break;
-        const std::uint8_t scan_code = key == 0 ? c.read_key() : 0;
+        const Key key = c.read_whole_key();
+        if (key.ch == kEsc) break;
+        const std::uint8_t scan_code = key.scan;
         if (scan_code == scan::pgup)
             shown = previous_half(shown);
         else if (scan_code == scan::pgdn)
@@ -115,7 +116,7 @@ void show_calendar(Console& c) {
 void add_calendar_command(CommandTable& table) {
     table.add_char('C', [](Console& c, State& st) {
         show_calendar(c);
-        c.screen.text_attr = 14;
+        c.screen.text_attr = attr::kPlain;
         draw_event_list(c, st, kNoPagingKey);
         draw_main_menu_lines(c, st);
     });

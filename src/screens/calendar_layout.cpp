@@ -6,8 +6,8 @@ namespace qv {
 namespace {
 
 int wrapped_year(int year) {
-    if (year < kFirstCalendarYear) return kLastCalendarYear;
-    if (year > kLastCalendarYear) return kFirstCalendarYear;
+    if (year < kFirstYear) return kLastYear;
+    if (year > kLastYear) return kFirstYear;
     return year;
 }
 

@@ -4,9 +4,6 @@
 
 namespace qv {
 
-inline constexpr int kFirstCalendarYear = 1900;
-inline constexpr int kLastCalendarYear = 2099;
-
 // 0 = Sunday .. 6 = Saturday.
 int first_weekday(int month, int year);
 

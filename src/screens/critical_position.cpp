@@ -1,7 +1,7 @@
 #include "screens/critical_position.h"
 
+#include "dates/critical_window.h"
 #include "dates/day_number.h"
-#include "dates/year_refresh.h"
 #include "screens/event_list.h"
 #include "screens/menu_lines.h"
 #include "screens/store_screens.h"
@@ -13,7 +13,7 @@ void position_on_first_critical(State& st) {
     for (int i = 1; i <= st.table.event_count; ++i) {
         const EventRecord& rec = st.table[i];
         const std::int32_t d = compute_day_number(rec.day, rec.month, rec.year);
-        if (in_critical_window(d, st.today.day_number, st.settings)) {
+        if (urgency_of(d, st.today.day_number, st.settings)) {
             st.page_top = i;
             return;
         }

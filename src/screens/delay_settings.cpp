@@ -1,3 +1,4 @@
+// F6: the two delays of the critical window and the screen-saver delay, changed with F1 to F6.
 #include "console/draw.h"
 #include "screens/editing_commands.h"
 #include "screens/key_wait.h"
@@ -59,7 +60,7 @@ void edit_delays(Console& c, State& st) {
         st.idle_since = c.clock_ticks();
         wait_key(c, st, kDelayScreen);
         // An ordinary key has no scan code here and acts as no key.
-        scan_code = c.read_key() == 0 ? c.read_key() : 0;
+        scan_code = c.read_whole_key().scan;
         apply_key(st.settings, scan_code);
         if (changes_a_setting(scan_code)) st.modified = true;
     } while (scan_code != scan::f8);

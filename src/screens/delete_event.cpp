@@ -1,5 +1,7 @@
+// F3: one event deleted by its number, after a preview and a yes/no question.
 #include <string>
 
+#include "console/attributes.h"
 #include "console/cp437.h"
 #include "console/draw.h"
 #include "screens/editing_commands.h"
@@ -12,7 +14,7 @@
 namespace qv {
 namespace {
 
-constexpr std::uint8_t kLabel = 0x4E, kNotice = 0xCE;
+constexpr std::uint8_t kLabel = attr::kQuestion, kNotice = attr::kWorking;
 
 // A message on row 24 and a key to go on; the menu lines come back after it.
 void show_message(Console& c, const State& st, const std::string& message,
@@ -34,11 +36,12 @@ std::int16_t ask_number(Console& c, const State& st) {
     write_at(c, 3, 24, kLabel,
              " Effacement de l'enregistrement n°:      (de 1 à "_cp +
                  right_aligned(st.table.event_count, 4) + " inclus) ");
-    write_at(c, 3, 25, 0x1E, "Entrée=Confirmation   Echap=Annulation"_cp);
+    write_at(c, 3, 25, attr::kList, "Entrée=Confirmation   Echap=Annulation"_cp);
     std::int16_t n = 0;
     c.screen.set_window(1, 1, kScreenWidth, kScreenHeight);
     cursor_on(c);
-    input_number(c, 39, 24, n, 0x3E, 0x5E, 4);
+    input_number(c, 39, 24, n, attr::on(attr::yellow, attr::cyan),
+                 attr::on(attr::yellow, attr::magenta), 4);
     cursor_off(c);
     return n;
 }
@@ -70,7 +73,7 @@ void delete_event(Console& c, State& st) {
         return;
     }
     show_preview(c, table[n]);
-    c.screen.set_window(2, 2, 78, 21);
+    set_list_window(c.screen);
     write_at(c, 3, 24, kLabel,
              " Effacer l'enregistrement n° "_cp + right_aligned(n, 4) + " O/N ?  ");
     if (ask_yes_no(c) == 'N') {

@@ -1,7 +1,9 @@
 #include "screens/event_list.h"
 
+#include "console/attributes.h"
 #include "console/cp437.h"
 #include "console/draw.h"
+#include "dates/critical_window.h"
 #include "dates/day_number.h"
 
 namespace qv {
@@ -9,7 +11,6 @@ namespace {
 
 constexpr char kBar = static_cast<char>(179);
 constexpr char kDot = static_cast<char>(250);
-constexpr int kTextWidth = 56;
 constexpr int kRows = 20;
 constexpr std::size_t kRowWidth = 75;
 
@@ -23,13 +24,13 @@ void draw_labels(Console& c, const State& st) {
         write_at(c, 65, y, 78, "JJ/MM/AAAA");
         write_at(c, 76, y, 78, "Js");
     }
-    write_at(c, 22, 22, 31, " F4=Aide ");
-    write_at(c, 34, 22, 30, to_cp437(kCredit));
-    write_at(c, 54, 22, 30, " Ver 1.0 ");
+    write_at(c, 22, 22, attr::kStatus, " F4=Aide ");
+    write_at(c, 34, 22, attr::kList, to_cp437(kCredit));
+    write_at(c, 54, 22, attr::kList, " Ver 1.0 ");
     std::string count_label(" ");
     count_label += right_aligned(st.table.event_count, 4);
     count_label += " Enreg. ";
-    write_at(c, 22, 1, 78, count_label);
+    write_at(c, 22, 1, attr::kQuestion, count_label);
 }
 
 void page(State& st, std::uint8_t key) {
@@ -77,32 +78,25 @@ std::string format_event_row(const EventRecord& rec, std::string_view js) {
 
 void draw_event_list(Console& c, State& st, std::uint8_t key) {
     Screen& s = c.screen;
-    open_framed_window(c, 1, 1, 79, 22, 30);
+    open_framed_window(c, kListFrame.x1, kListFrame.y1, kListFrame.x2, kListFrame.y2, attr::kList);
     draw_labels(c, st);
-    s.set_window(2, 2, 78, 21);
+    set_list_window(s);
     page(st, key);
 
     st.today.day_number = compute_day_number(st.today.day, st.today.month, st.today.year);
     const std::int32_t today = st.today.day_number;
-    const int ahead = st.settings.days_ahead, overdue = st.settings.days_overdue;
 
-    s.text_attr = 30;
+    s.text_attr = attr::kList;
     for (int i = st.page_top; i <= st.page_top + kRows - 1 && i <= st.table.event_count; ++i) {
         const EventRecord& rec = st.table[i];
         s.goto_xy(2, i - st.page_top + 1);
-        s.text_attr = 30;
+        s.text_attr = attr::kList;
         std::string js = rec.weekday;
         if (st.critical_mode) {
             const std::int32_t d = compute_day_number(rec.day, rec.month, rec.year);
-            if (today - overdue <= d && d < today) {
-                s.text_attr = 64;
-                js = right_aligned(today - d, 2);
-            } else if (d == today) {
-                s.text_attr = 112;
-                js = right_aligned(0, 2);
-            } else if (today < d && d <= today + ahead) {
-                s.text_attr = 80;
-                js = right_aligned(d - today, 2);
+            if (const std::optional<Urgency> u = urgency_of(d, today, st.settings)) {
+                s.text_attr = *u == Urgency::overdue ? 64 : *u == Urgency::today ? 112 : 80;
+                js = right_aligned(d < today ? today - d : d - today, 2);
             }
         }
         s.write_text(format_event_row(rec, js));

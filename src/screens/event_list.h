@@ -11,6 +11,15 @@
 
 namespace qv {
 
+// The list's frame on the screen and the window inside it that the rows, and
+// the dialogues drawn over the list, write in.
+inline constexpr Rect kListFrame{1, 1, 79, 22};
+inline constexpr Rect kListInside{2, 2, 78, 21};
+
+inline void set_list_window(Screen& s) {
+    s.set_window(kListInside.x1, kListInside.y1, kListInside.x2, kListInside.y2);
+}
+
 // The key of a redraw that has no key of its own.
 inline constexpr std::uint8_t kNoPagingKey = '*';
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/attributes.h"
 #include "console/cp437.h"
 #include "console/draw.h"
 #include "screens/event_list.h"
@@ -10,8 +11,8 @@
 namespace qv {
 namespace {
 
-constexpr std::uint8_t kFrameAttr = 63;
-constexpr std::uint8_t kTextAttr = 48;
+constexpr std::uint8_t kFrameAttr = attr::on(attr::white, attr::cyan);
+constexpr std::uint8_t kTextAttr = attr::on(attr::black, attr::cyan);
 
 void show_page(Console& c, int page) {
     Screen& s = c.screen;
@@ -29,7 +30,7 @@ void show_page(Console& c, int page) {
 }  // namespace
 
 void show_help(Console& c) {
-    open_shadowed_window(c, 5, 3, 74, 19, kFrameAttr, 78);
+    open_shadowed_window(c, 5, 3, 74, 19, kFrameAttr, attr::kQuestion);
     write_at(c, 7, 3, kFrameAttr, " Aide ");
     write_at(c, 7, 19, kFrameAttr, " Echap=Retour ");
     write_at(c, 64, 3, kFrameAttr, " P.préc. "_cp);
@@ -37,10 +38,10 @@ void show_help(Console& c) {
     int page = 1;
     show_page(c, page);
     for (;;) {
-        const std::uint8_t key = c.read_key();
-        if (key == kEsc) return;
-        if (key != 0) continue;  // ordinary keys are ignored
-        const std::uint8_t scan_code = c.read_key();
+        const Key key = c.read_whole_key();
+        if (key.ch == kEsc) return;
+        if (!key.extended()) continue;  // ordinary keys are ignored
+        const std::uint8_t scan_code = key.scan;
         if (scan_code == scan::pgup) page = page == 1 ? kHelpPages : page - 1;
         if (scan_code == scan::pgdn) page = page == kHelpPages ? 1 : page + 1;
         show_page(c, page);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "console/attributes.h"
 #include "console/cp437.h"
 #include "console/draw.h"
 #include "dates/day_number.h"
@@ -27,8 +28,8 @@ void draw_clock(Console& c, const State& st) {
     char date[32], time[32];
     std::snprintf(date, sizeof date, " %02d/%02d/%d ", st.now.day, st.now.month, st.now.year);
     std::snprintf(time, sizeof time, " %02d:%02d:%02d ", st.now.hour, st.now.minute, st.now.second);
-    write_at(c, 40, 1, 0x1E, date);
-    write_at(c, 53, 1, 0x1E, time);
+    write_at(c, 40, 1, attr::kList, date);
+    write_at(c, 53, 1, attr::kList, time);
 }
 
 // Milliseconds until the clock's next second, so the wait wakes only to redraw it.
@@ -84,7 +85,7 @@ void run_screen_saver(Console& c, State& st, std::string_view return_screen) {
     Screen& s = c.screen;
     c.randomize();
     s.set_window(1, 1, kScreenWidth, kScreenHeight);
-    s.text_attr = 0x0E;
+    s.text_attr = attr::kPlain;
     s.clear_window();
     const std::string credit = std::string(12, ' ') + to_cp437(kSaverCredit);
     for (;;) {

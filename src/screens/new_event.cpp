@@ -1,7 +1,10 @@
+// F1: a new event, its text then its day, month and year, added to the table when whole.
 #include <string>
 
+#include "console/attributes.h"
 #include "console/cp437.h"
 #include "console/draw.h"
+#include "dates/day_number.h"
 #include "dates/feasts.h"
 #include "screens/calendar.h"
 #include "screens/editing_commands.h"
@@ -13,8 +16,8 @@
 namespace qv {
 namespace {
 
-constexpr std::uint8_t kTyped = 0x3F, kField = 0x4E, kLine = 0x1E;
-constexpr int kTextWidth = 56;
+constexpr std::uint8_t kTyped = attr::on(attr::white, attr::cyan), kField = attr::kQuestion,
+                       kLine = attr::kList;
 
 std::string upper_copy(const std::string& text) {
     std::string out = text;
@@ -32,7 +35,7 @@ void draw_entry_lines(Console& c, const State& st) {
 void show_table_full(Console& c, const State& st) {
     clear_status_lines(c);
     write_at(c, 3, 24, kField, " Fichier complet. Effacez un enregistrement avec F3. ");
-    write_at(c, 3, 25, 0xCE, " Pressez une touche quelconque pour continuer...     ");
+    write_at(c, 3, 25, attr::kWorking, " Pressez une touche quelconque pour continuer...     ");
     read_any_key(c);
     draw_main_menu_lines(c, st);
 }
@@ -44,7 +47,7 @@ void ask_text(Console& c, State& st, EventRecord& rec) {
         rec.text.clear();
         input_text(c, 8, 24, rec.text, kTyped, kField, kTextWidth);
         if (rec.text != "?") return;
-        c.screen.set_window(2, 2, 78, 21);
+        set_list_window(c.screen);
         show_calendar(c);
         draw_event_list(c, st, kNoPagingKey);
         clear_status_lines(c);
@@ -89,13 +92,17 @@ void new_event(Console& c, State& st) {
     c.screen.set_window(1, 1, kScreenWidth, kScreenHeight);
     draw_entry_lines(c, st);
 
-    EventRecord& rec = table[table.event_count + 1];
+    // Typed into a copy of the free slot: the table changes only when the
+    // event is whole, so a stop from outside mid-entry leaves nothing behind.
+    const int next = table.event_count + 1;
+    EventRecord rec = table[next];
     ask_text(c, st, rec);
     write_at(c, 8, 23, kLine,
              "* 1er car., PAQUES, ASCENSION, PENTECOTE = Quovar. permanent          ");
 
     if (set_feast(rec, st.today.year)) {
         cursor_off(c);
+        table[next] = rec;
         ++table.event_count;
         draw_main_menu_lines(c, st);
         st.modified = true;
@@ -107,16 +114,15 @@ void new_event(Console& c, State& st) {
     if (is_permanent(rec.text)) {
         renew_permanent(rec, st.today.year);
     } else {
-        rec.year = ask_number(c, 71, 4, 1900, 2099);
+        rec.year = ask_number(c, 71, 4, kFirstYear, kLastYear);
     }
     cursor_off(c);
 
-    if (rec.text.empty() || rec.day == 0 || rec.month == 0 || rec.year == 0) {
-        empty_record(rec, table.event_count + 1);
-    } else {
+    if (!rec.text.empty() && rec.day != 0 && rec.month != 0 && rec.year != 0) {
         stamp_date(rec);
+        rec.slot = static_cast<std::int16_t>(next);
+        table[next] = rec;
         ++table.event_count;
-        rec.slot = table.event_count;
         // The new event on the last row of the list.
         st.page_top = table.event_count > 20 ? table.event_count - 19 : 1;
         st.modified = true;

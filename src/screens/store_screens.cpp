@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "console/attributes.h"
 #include "console/cp437.h"
 #include "console/draw.h"
 #include "screens/menu_lines.h"
@@ -21,7 +22,7 @@ void write_or_stop(Console& c, const State& st) {
 
 void sort_and_index(Console& c, State& st) {
     clear_status_lines(c);
-    write_at(c, 2, 24, 206, " Tri & indexation ... ");
+    write_at(c, 2, 24, attr::kWorking, " Tri & indexation ... ");
     c.present();
     sort_and_index(st.table);
     draw_main_menu_lines(c, st);
@@ -29,7 +30,7 @@ void sort_and_index(Console& c, State& st) {
 
 void save_files(Console& c, State& st) {
     clear_status_lines(c);
-    write_at(c, 2, 24, 206, " Enregistrement du fichier ... ");
+    write_at(c, 2, 24, attr::kWorking, " Enregistrement du fichier ... ");
     c.present();
     write_or_stop(c, st);
     draw_main_menu_lines(c, st);
@@ -38,16 +39,17 @@ void save_files(Console& c, State& st) {
 
 bool renew_files(Console& c, State& st) {
     clear_status_lines(c);
-    write_at(c, 2, 24, 78, "Créer un nouveau fichier et effacer l'actuel O/N ?  "_cp);
+    write_at(c, 2, 24, attr::kQuestion, "Créer un nouveau fichier et effacer l'actuel O/N ?  "_cp);
     const char answer = ask_yes_no(c);
     clear_status_lines(c);
     if (answer == 'N') {
-        write_at(c, 2, 24, 206, " Rien n'a été effacé ... "_cp);
+        write_at(c, 2, 24, attr::kWorking, " Rien n'a été effacé ... "_cp);
         wait_seconds(c, 2);
         draw_main_menu_lines(c, st);
         return false;
     }
-    write_at(c, 2, 24, 206, " Effacement du fichier actuel et création d'un nouveau ... "_cp);
+    write_at(c, 2, 24, attr::kWorking,
+             " Effacement du fichier actuel et création d'un nouveau ... "_cp);
     c.present();
     // Written from a renewed copy, so that a failed write leaves the table as it was.
     State renewed;
@@ -67,7 +69,7 @@ void runtime_error_stop(Console& c, const IoFailure& failure) {
     if (!(s.window() == full)) {
         // Stopped from the list screen: the message stands alone.
         s.set_window(1, 1, kScreenWidth, kScreenHeight);
-        s.text_attr = 14;
+        s.text_attr = attr::kPlain;
         s.clear_window();
     }
     char code[8];
@@ -78,7 +80,7 @@ void runtime_error_stop(Console& c, const IoFailure& failure) {
 
 void disk_problem_stop(Console& c) {
     Screen& s = c.screen;
-    s.text_attr = 14;
+    s.text_attr = attr::kPlain;
     s.clear_window();
     write_line(c, "Problème de disque. Programme avorté ..."_cp);
     c.halt(0);

@@ -12,6 +12,7 @@ namespace qv {
 inline constexpr int MAX_EVENTS = 1000;
 inline constexpr int kRecordSize = 279;
 inline constexpr int kTextCapacity = 255;
+inline constexpr int kTextWidth = 56;  // the longest text new-event entry takes, and the list shows
 inline constexpr int kWeekdayCapacity = 8;
 inline constexpr double EMPTY_DAY_NUMBER = 1.0e8;
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "store/little_endian.h"
+#include "store/pair_paths.h"
 #include "store/posix_file.h"
 
 namespace qv {
@@ -20,46 +21,23 @@ constexpr int kShortWrite = 101;
 constexpr std::size_t kIndexSize = 8;
 constexpr std::size_t kDataSize = std::size_t{MAX_EVENTS} * kRecordSize;
 
-// A save writes both files under these names, then renames the data file and
-// after it the index file. The data file always holds 1000 records, and the
-// index file is complete before the first rename, so an index temporary found
-// alone means the data file was already replaced: the save is finished by
-// renaming it. Found together, the temporaries are the remains of a save that
-// had not begun to rename, and are dropped.
-constexpr const char* kDataTempName = ".quovarin.don.new";
-constexpr const char* kIndexTempName = ".quovarin.idx.new";
-
-struct Paths {
-    explicit Paths(const std::string& folder)
-        : data(join_path(folder, kDataFileName)),
-          index(join_path(folder, kIndexFileName)),
-          data_temp(join_path(folder, kDataTempName)),
-          index_temp(join_path(folder, kIndexTempName)) {}
-    std::string data, index, data_temp, index_temp;
-};
-
+// A save writes both files under temporary names (see PairPaths), then
+// renames the data file and after it the index file. The data file always holds 1000 records, and
+// the index file is complete before the first rename, so an index temporary found alone means the
+// data file was already replaced: the save is finished by renaming it. Found together, the
+// temporaries are the remains of a save that had not begun to rename, and are dropped.
 bool exists(const std::string& path, struct stat* st = nullptr) {
     struct stat local;
     return ::lstat(path.c_str(), st ? st : &local) == 0;
 }
 
-// 0, or the errno of the failed flush. File systems that cannot flush a folder
-// say EINVAL: nothing to do there.
-int sync_folder(const std::string& folder) {
-    FileDescriptor dir(
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!dir.valid()) return errno;
-    if (::fsync(dir.get()) != 0 && errno != EINVAL) return errno;
-    return dir.close();
-}
-
-void finish_interrupted_save(const std::string& folder, const Paths& p) {
+void finish_interrupted_save(const PairPaths& p) {
     struct stat st;
     const bool index_temp = exists(p.index_temp, &st);
     const bool index_temp_whole = index_temp && S_ISREG(st.st_mode) && st.st_size == kIndexSize;
     const bool data_temp = exists(p.data_temp);
     if (index_temp_whole && !data_temp) {
-        if (::rename(p.index_temp.c_str(), p.index.c_str()) == 0) sync_folder(folder);
+        if (::rename(p.index_temp.c_str(), p.index.c_str()) == 0) sync_folder(p.index_dir);
         return;
     }
     if (index_temp) ::unlink(p.index_temp.c_str());
@@ -100,7 +78,7 @@ int create_temp(const std::string& temp, const std::string& target) {
 // Removes the temporaries a failed save made, the index one first (see above).
 class TempFiles {
   public:
-    explicit TempFiles(const Paths& p) : p_(p) {}
+    explicit TempFiles(const PairPaths& p) : p_(p) {}
     ~TempFiles() {
         if (index_) ::unlink(p_.index_temp.c_str());
         if (data_) ::unlink(p_.data_temp.c_str());
@@ -109,7 +87,7 @@ class TempFiles {
     void set_index(bool made) { index_ = made; }
 
   private:
-    const Paths& p_;
+    const PairPaths& p_;
     bool data_ = false, index_ = false;
 };
 
@@ -120,12 +98,32 @@ int write_out(FileDescriptor& fd, const std::uint8_t* bytes, std::size_t size) {
     return fd.close();
 }
 
-// Both opens are attempted before either is tested.
+bool is_regular(int fd) {
+    struct stat st;
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A FIFO, a device or a folder under one of the names: a read could block for
+// good or make no sense, so it is refused before anything is read.
+const char* not_regular(const std::string& data_path, const std::string& index_path) {
+    struct stat st;
+    if (::stat(data_path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return kDataFileName;
+    if (::stat(index_path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return kIndexFileName;
+    return nullptr;
+}
+
+// Both opens are attempted before either is tested. Opening never waits (a
+// FIFO put in place after the check above is caught by the second check).
 LoadResult read_pair(const std::string& data_path, const std::string& index_path, int flags,
                      EventTable& table, Settings& settings) {
-    FileDescriptor data(::open(data_path.c_str(), flags | O_CLOEXEC));
-    FileDescriptor index(::open(index_path.c_str(), flags | O_CLOEXEC));
+    if (const char* name = not_regular(data_path, index_path))
+        return {LoadStatus::not_regular, {0, name}, 0};
+    flags |= O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    FileDescriptor data(::open(data_path.c_str(), flags));
+    FileDescriptor index(::open(index_path.c_str(), flags));
     if (!data.valid() || !index.valid()) return {LoadStatus::open_failed, {}, 0};
+    if (!is_regular(data.get())) return {LoadStatus::not_regular, {0, kDataFileName}, 0};
+    if (!is_regular(index.get())) return {LoadStatus::not_regular, {0, kIndexFileName}, 0};
 
     std::array<std::uint8_t, kIndexSize> raw{};
     const long got = read_full(index.get(), raw.data(), raw.size());
@@ -155,13 +153,13 @@ LoadResult read_pair(const std::string& data_path, const std::string& index_path
 }  // namespace
 
 LoadResult read_files(const std::string& folder, EventTable& table, Settings& settings) {
-    const Paths p(folder);
-    finish_interrupted_save(folder, p);
+    const PairPaths p(folder);
+    finish_interrupted_save(p);
     return read_pair(p.data, p.index, O_RDWR, table, settings);
 }
 
 LoadResult read_files_read_only(const std::string& folder, EventTable& table, Settings& settings) {
-    const Paths p(folder);
+    const PairPaths p(folder);
     // A whole index temporary found alone already belongs to the data file in
     // place (see above): read it instead of the old index, without renaming.
     struct stat st;
@@ -172,19 +170,25 @@ LoadResult read_files_read_only(const std::string& folder, EventTable& table, Se
 
 SaveResult write_files(const std::string& folder, const EventTable& table,
                        const Settings& settings) {
-    const Paths p(folder);
-    finish_interrupted_save(folder, p);
+    const PairPaths p(folder);
+    finish_interrupted_save(p);
 
     // Both files are tried before the single test. The index temporary is made
     // only beside a data temporary, which keeps the recovery above sound.
     TempFiles temps(p);
-    const bool data_ok = may_replace(p.data);
-    const bool index_ok = may_replace(p.index);
-    FileDescriptor data(data_ok && index_ok ? create_temp(p.data_temp, p.data) : -1);
+    IoFailure refused;  // the first refusal, with the system's reason
+    auto refuse = [&refused](const char* name) {
+        if (refused.location.empty()) refused = {errno, name};
+    };
+    if (!may_replace(p.data)) refuse(kDataFileName);
+    if (!may_replace(p.index)) refuse(kIndexFileName);
+    FileDescriptor data(refused.location.empty() ? create_temp(p.data_temp, p.data) : -1);
+    if (!data.valid()) refuse(kDataFileName);
     temps.set_data(data.valid());
     FileDescriptor index(data.valid() ? create_temp(p.index_temp, p.index) : -1);
+    if (data.valid() && !index.valid()) refuse(kIndexFileName);
     temps.set_index(index.valid());
-    if (!data.valid() || !index.valid()) return {SaveStatus::create_failed, {}};
+    if (!refused.location.empty()) return {SaveStatus::create_failed, refused};
 
     std::array<std::uint8_t, kIndexSize> raw{};
     put_int16(&raw[0], table.event_count);
@@ -209,10 +213,10 @@ SaveResult write_files(const std::string& folder, const EventTable& table,
     // From here the index temporary completes the pair: a failure leaves it for
     // the next start to rename.
     temps.set_index(false);
-    const int data_sync = sync_folder(folder);
+    const int data_sync = sync_folder(p.data_dir);
     if (::rename(p.index_temp.c_str(), p.index.c_str()) != 0)
         return write_failure(errno, kIndexFileName);
-    const int index_sync = sync_folder(folder);
+    const int index_sync = sync_folder(p.index_dir);
     if (data_sync) return write_failure(data_sync, kDataFileName);
     if (index_sync) return write_failure(index_sync, kIndexFileName);
     return {};

@@ -23,6 +23,7 @@ enum class LoadStatus {
     loaded,
     open_failed,  // either file missing or not openable for reading and writing
     bad_count,    // event_count outside 0..MAX_EVENTS
+    not_regular,  // failure.location names the file that is a FIFO, device or folder
     io_error,     // see failure
 };
 
@@ -43,7 +44,7 @@ LoadResult read_files_read_only(const std::string& folder, EventTable& table, Se
 
 enum class SaveStatus {
     saved,
-    create_failed,  // the disk-problem stop
+    create_failed,  // the disk-problem stop; failure holds the errno and the file
     io_error,       // see failure
 };
 
@@ -57,6 +58,12 @@ struct SaveResult {
 // flushed and renamed over the old one, so a failure leaves the old pair whole.
 SaveResult write_files(const std::string& folder, const EventTable& table,
                        const Settings& settings);
+
+// Keeps the pair about to be replaced as "quovarin.don~" and "quovarin.idx~"
+// beside the real files, each made under a temporary name and renamed, so a
+// copy is always whole. A file that does not exist has no copy. Call it before
+// the write_files that replaces the pair.
+SaveResult keep_backup_copies(const std::string& folder);
 
 // The table and settings of a renewal: 1000 empty records, count 0, defaults.
 void renew_table(EventTable& table, Settings& settings);

@@ -1,5 +1,6 @@
 #include "store/posix_file.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -62,6 +63,14 @@ int write_full(int fd, const std::uint8_t* data, std::size_t size) {
 std::string join_path(const std::string& folder, const char* name) {
     if (folder.empty()) return name;
     return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+int sync_folder(const std::string& folder) {
+    FileDescriptor dir(
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.valid()) return errno;
+    if (::fsync(dir.get()) != 0 && errno != EINVAL) return errno;
+    return dir.close();
 }
 
 }  // namespace qv

@@ -34,4 +34,8 @@ int write_full(int fd, const std::uint8_t* data, std::size_t size);
 
 std::string join_path(const std::string& folder, const char* name);
 
+// Flushes a folder after a rename in it: 0, or the errno of the failed flush.
+// File systems that cannot flush a folder say EINVAL: nothing to do there.
+int sync_folder(const std::string& folder);
+
 }  // namespace qv

@@ -50,9 +50,9 @@ std::vector<AgendaLine> agenda_lines(const EventTable& table, const Settings& se
     for (int i = 1; i <= work->event_count; ++i) {
         const EventRecord& rec = (*work)[i];
         const std::int32_t d = compute_day_number(rec.day, rec.month, rec.year);
-        if (!in_critical_window(d, t, settings)) continue;
-        const Urgency u = d < t ? Urgency::overdue : d == t ? Urgency::today : Urgency::coming;
-        lines.push_back({rec, u, static_cast<int>(d < t ? t - d : d - t)});
+        const std::optional<Urgency> u = urgency_of(d, t, settings);
+        if (!u) continue;
+        lines.push_back({rec, *u, static_cast<int>(d < t ? t - d : d - t)});
     }
     return lines;
 }

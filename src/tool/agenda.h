@@ -4,13 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "dates/critical_window.h"
 #include "store/event_record.h"
 #include "store/settings.h"
 #include "tool/civil_date.h"
 
 namespace qv {
-
-enum class Urgency { overdue, today, coming };
 
 struct AgendaLine {
     EventRecord event;  // refreshed for today's year

@@ -82,8 +82,4 @@ std::string list_date(int day, int month, int year) {
     return buf;
 }
 
-bool year_in_range(int year) {
-    return year >= 1900 && year <= 2099;
-}
-
 }  // namespace qv

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "dates/day_number.h"
+
 namespace qv {
 
 struct CivilDate {
@@ -27,7 +29,5 @@ CivilDate next_day(const CivilDate& date);
 // "JJ/MM/AAAA" with zeros, for files; the list's form has blanks instead.
 std::string two_digit_date(const CivilDate& date);
 std::string list_date(int day, int month, int year);
-
-bool year_in_range(int year);  // 1900..2099, what the diary accepts
 
 }  // namespace qv

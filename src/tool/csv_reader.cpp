@@ -1,3 +1,4 @@
+// Events read from a CSV file in the form the export writes (date, weekday, text).
 #include <algorithm>
 
 #include "tool/csv.h"

@@ -1,3 +1,4 @@
+// Events read from an iCalendar file through libical.
 #include <libical/ical.h>
 
 #include <ctime>

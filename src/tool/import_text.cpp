@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "console/cp437.h"
+#include "store/event_record.h"
 
 namespace qv {
 namespace {
@@ -117,7 +118,7 @@ std::string fit_event_text(std::string_view cp437) {
     if (first == std::string_view::npos) return {};
     cp437.remove_prefix(first);
     cp437.remove_suffix(cp437.size() - 1 - cp437.find_last_not_of(' '));
-    std::string out(cp437.substr(0, kEventTextWidth));
+    std::string out(cp437.substr(0, kTextWidth));
     // Cutting may leave blanks at the end.
     while (!out.empty() && out.back() == ' ') out.pop_back();
     return out;

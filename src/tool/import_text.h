@@ -6,14 +6,12 @@
 
 namespace qv {
 
-inline constexpr std::size_t kEventTextWidth = 56;  // as the entry dialogue allows
-
 // UTF-8 to code page 437: a character the code page lacks becomes its closest
 // ASCII form (the letter without its accent, straight quotes) or "?", control
 // characters become blanks, accents given as combining marks are dropped.
 std::string to_cp437_closest(std::string_view utf8);
 
-// Leading and trailing blanks removed, then cut to kEventTextWidth bytes.
+// Leading and trailing blanks removed, then cut to kTextWidth bytes.
 std::string fit_event_text(std::string_view cp437);
 
 }  // namespace qv

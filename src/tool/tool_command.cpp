@@ -72,6 +72,9 @@ Loaded load(const std::string& folder, bool for_writing) {
             throw Failure{std::string(kIndexFileName) + where +
                           " endommagé : " + std::to_string(r.bad_count) +
                           " événements annoncés (0 à 1000 possibles)"};
+        case LoadStatus::not_regular:
+            throw Failure{quoted(r.failure.location) + where +
+                          " n'est pas un fichier ordinaire (tube, périphérique ou dossier)"};
         case LoadStatus::io_error:
             throw Failure{"erreur de lecture" + where + ", " + describe_io(r.failure)};
     }
@@ -178,8 +181,12 @@ int import_events(const ToolOptions& o, ToolStreams& io) {
     check_folder(o.folder);
     const auto lock = InstanceLock::acquire(o.folder);
     if (!lock)
-        throw Failure{"quovarin est lancé dans le dossier " + quoted(o.folder) +
-                      " : quittez-le avant d'importer ; rien n'a été importé"};
+        throw Failure{(InstanceLock::holder(o.folder) == "quovarin-outil"
+                           ? "un autre quovarin-outil travaille dans le dossier " +
+                                 quoted(o.folder) + " : attendez qu'il ait fini"
+                           : "quovarin est lancé dans le dossier " + quoted(o.folder) +
+                                 " : quittez-le avant d'importer") +
+                      " ; rien n'a été importé"};
     Loaded l = load(o.folder, !o.dry_run);
 
     const ImportPlan plan = plan_import(*l.table, incoming.events, today_of(o));

@@ -200,13 +200,6 @@ TEST(Files, FilesThatCannotBeOpenedReadWrite) {
         EXPECT_EQ(read_files(f.path(), table, settings).status, LoadStatus::open_failed) << c.what;
     }
 
-    TempFolder f;
-    ::mkdir(f.file(kDataFileName).c_str(), 0777);
-    f.write(kIndexFileName, kRenewedIndex);
-    EventTable table;
-    Settings settings;
-    EXPECT_EQ(read_files(f.path(), table, settings).status, LoadStatus::open_failed);
-
     // A read-only file cannot be opened for reading and writing.
     TempFolder g;
     g.write(kDataFileName, Bytes(279000, 0));

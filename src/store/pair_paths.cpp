@@ -1,0 +1,58 @@
+#include "store/pair_paths.h"
+
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "store/files.h"
+#include "store/posix_file.h"
+
+namespace qv {
+namespace {
+
+constexpr int kMaxLinks = 40;  // as the kernel's own limit
+
+std::string base_of(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A temporary named after the real file, so two links to one file share it
+// and the interrupted-save recovery finds it again.
+std::string temp_beside(const std::string& path) {
+    return join_path(folder_of(path), ("." + base_of(path) + ".new").c_str());
+}
+
+}  // namespace
+
+std::string follow_links(const std::string& path) {
+    std::string p = path;
+    for (int hop = 0; hop < kMaxLinks; ++hop) {
+        struct stat st;
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+        std::vector<char> target(PATH_MAX + 1);
+        const ssize_t n = ::readlink(p.c_str(), target.data(), PATH_MAX);
+        if (n <= 0) return p;
+        const std::string t(target.data(), static_cast<std::size_t>(n));
+        p = t.front() == '/' ? t : join_path(folder_of(p), t.c_str());
+    }
+    return path;
+}
+
+std::string folder_of(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+PairPaths::PairPaths(const std::string& folder)
+    : data(follow_links(join_path(folder, kDataFileName))),
+      index(follow_links(join_path(folder, kIndexFileName))),
+      data_dir(folder_of(data)),
+      index_dir(folder_of(index)),
+      data_temp(temp_beside(data)),
+      index_temp(temp_beside(index)) {}
+
+}  // namespace qv

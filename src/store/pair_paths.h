@@ -1,0 +1,25 @@
+// Where the two files of a folder really live. Either name may be a symbolic
+// link: saves, locks and copies then work beside the file it points to, so the
+// link stays a link and its target gets the change.
+#pragma once
+
+#include <string>
+
+namespace qv {
+
+// The path reached by following `path` while it names a symbolic link, even
+// when the last target does not exist yet (a save then creates it). A loop of
+// links is left unresolved: opening it fails with the system's reason.
+std::string follow_links(const std::string& path);
+
+// The folder part of a path ("." when it has none).
+std::string folder_of(const std::string& path);
+
+struct PairPaths {
+    explicit PairPaths(const std::string& folder);
+    std::string data, index;            // the real files
+    std::string data_dir, index_dir;    // their folders
+    std::string data_temp, index_temp;  // the save's temporaries, beside each real file
+};
+
+}  // namespace qv
