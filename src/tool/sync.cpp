@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "store/files.h"
+#include "store/pair_paths.h"
 #include "store/posix_file.h"
 #include "tool/sync_plan.h"
 #include "tool/sync_state.h"
@@ -122,8 +123,10 @@ SyncOutcome sync_with_vdir(const SyncRun& run, EventTable& table, const Settings
         !::realpath(run.vdir.c_str(), full))
         return failed("dossier vdir " + quoted(run.vdir) + " introuvable" + nothing);
 
+    // Beside the real data file when the pair's names are links.
+    const std::string state_folder = PairPaths(run.diary_folder).data_dir;
     const std::string state_name = sync_state_name(full);
-    const std::string state_path = join_path(run.diary_folder, state_name.c_str());
+    const std::string state_path = join_path(state_folder, state_name.c_str());
     std::string old_text;
     SyncState state;
     switch (read_state(state_path, old_text)) {
@@ -186,7 +189,9 @@ SyncOutcome sync_with_vdir(const SyncRun& run, EventTable& table, const Settings
 
     if (plan.diary_changes()) {
         apply_to_table(plan, table);
-        const SaveResult saved = write_files(run.diary_folder, table, settings);
+        SaveResult saved = keep_backup_copies(run.diary_folder);
+        if (saved.status == SaveStatus::saved)
+            saved = write_files(run.diary_folder, table, settings);
         if (saved.status != SaveStatus::saved)
             return failed(
                 "enregistrement de l'agenda dans " + quoted(run.diary_folder) + " impossible" +
@@ -198,7 +203,7 @@ SyncOutcome sync_with_vdir(const SyncRun& run, EventTable& table, const Settings
 
     const std::string new_text = format_sync_state(plan.state);
     if (new_text != old_text) {
-        if (const int e = write_state(run.diary_folder, state_name, new_text))
+        if (const int e = write_state(state_folder, state_name, new_text))
             return failed("écriture de l'état " + quoted(state_path) + " impossible : " +
                           std::strerror(e) + " ; la prochaine synchronisation reprendra");
     }

@@ -225,8 +225,12 @@ int sync(const ToolOptions& o, ToolStreams& io) {
     check_folder(o.folder);
     const auto lock = InstanceLock::acquire(o.folder);
     if (!lock)
-        throw Failure{"quovarin est lancé dans le dossier " + quoted(o.folder) +
-                      " : quittez-le avant de synchroniser ; rien n'a été synchronisé"};
+        throw Failure{(InstanceLock::holder(o.folder) == "quovarin-outil"
+                           ? "un autre quovarin-outil travaille dans le dossier " +
+                                 quoted(o.folder) + " : attendez qu'il ait fini"
+                           : "quovarin est lancé dans le dossier " + quoted(o.folder) +
+                                 " : quittez-le avant de synchroniser") +
+                      " ; rien n'a été synchronisé"};
     Loaded l = load(o.folder, !o.dry_run);
     const SyncOutcome r = sync_with_vdir({o.folder, o.vdir, today_of(o), o.dry_run}, *l.table,
                                          l.settings, io.out, io.err);
