@@ -114,8 +114,14 @@ const char* not_regular(const std::string& data_path, const std::string& index_p
 
 // Both opens are attempted before either is tested. Opening never waits (a
 // FIFO put in place after the check above is caught by the second check).
+// The two descriptors a read-only reader keeps open until it has checked that
+// the names still lead to them: while open, their inodes cannot be reused.
+struct HeldPair {
+    FileDescriptor data, index;
+};
+
 LoadResult read_pair(const std::string& data_path, const std::string& index_path, int flags,
-                     EventTable& table, Settings& settings) {
+                     EventTable& table, Settings& settings, HeldPair* held = nullptr) {
     if (const char* name = not_regular(data_path, index_path))
         return {LoadStatus::not_regular, {0, name}, 0};
     flags |= O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
@@ -129,7 +135,11 @@ LoadResult read_pair(const std::string& data_path, const std::string& index_path
     const long got = read_full(index.get(), raw.data(), raw.size());
     if (got < 0) return read_failure(errno, kIndexFileName);
     if (static_cast<std::size_t>(got) < raw.size()) return read_failure(kShortRead, kIndexFileName);
-    if (const int err = index.close()) return read_failure(err, kIndexFileName);
+    if (held) {
+        held->index = std::move(index);
+    } else if (const int err = index.close()) {
+        return read_failure(err, kIndexFileName);
+    }
 
     const std::int16_t count = get_int16(&raw[0]);
     if (count < 0 || count > MAX_EVENTS) return {LoadStatus::bad_count, {}, count};
@@ -141,7 +151,11 @@ LoadResult read_pair(const std::string& data_path, const std::string& index_path
         if (n < kRecordSize) return read_failure(kShortRead, record_location(i));
         table[i] = decode_record(record);
     }
-    if (const int err = data.close()) return read_failure(err, kDataFileName);
+    if (held) {
+        held->data = std::move(data);
+    } else if (const int err = data.close()) {
+        return read_failure(err, kDataFileName);
+    }
 
     table.event_count = count;
     settings.days_ahead = get_int16(&raw[2]);
@@ -158,14 +172,79 @@ LoadResult read_files(const std::string& folder, EventTable& table, Settings& se
     return read_pair(p.data, p.index, O_RDWR, table, settings);
 }
 
+namespace {
+
+struct FileId {
+    dev_t dev = 0;
+    ino_t ino = 0;  // 0: no such file
+    bool operator==(const FileId&) const = default;
+};
+
+FileId id_of(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return {};
+    return {st.st_dev, st.st_ino};
+}
+
+FileId id_of(const FileDescriptor& fd) {
+    struct stat st;
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0) return {};
+    return {st.st_dev, st.st_ino};
+}
+
+// What a save changes, name by name. Two equal views taken around a read,
+// with the files read still open, mean no rename happened in between.
+struct FolderView {
+    FileId data, index, index_temp;
+    bool data_temp = false;
+    bool index_temp_whole = false;
+    bool operator==(const FolderView&) const = default;
+};
+
+FolderView view_of(const PairPaths& p) {
+    FolderView v;
+    v.data = id_of(p.data);
+    v.index = id_of(p.index);
+    struct stat st;
+    if (exists(p.index_temp, &st)) {
+        v.index_temp = {st.st_dev, st.st_ino};
+        v.index_temp_whole = S_ISREG(st.st_mode) && st.st_size == kIndexSize;
+    }
+    v.data_temp = exists(p.data_temp);
+    return v;
+}
+
+// A save takes some milliseconds; a reader waits for it this long at most
+// before it reports what it sees.
+constexpr int kReadAttempts = 500;
+constexpr useconds_t kReadRetryPause = 2000;
+
+}  // namespace
+
 LoadResult read_files_read_only(const std::string& folder, EventTable& table, Settings& settings) {
     const PairPaths p(folder);
-    // A whole index temporary found alone already belongs to the data file in
-    // place (see above): read it instead of the old index, without renaming.
-    struct stat st;
-    const bool index_temp_whole = exists(p.index_temp, &st) && S_ISREG(st.st_mode) &&
-                                  st.st_size == kIndexSize && !exists(p.data_temp);
-    return read_pair(p.data, index_temp_whole ? p.index_temp : p.index, O_RDONLY, table, settings);
+    LoadResult r;
+    for (int attempt = 1;; ++attempt) {
+        const FolderView before = view_of(p);
+        // A whole index temporary found alone already belongs to the data file in
+        // place (see above): read it instead of the old index, without renaming.
+        const bool use_index_temp = before.index_temp_whole && !before.data_temp;
+        HeldPair held;
+        r = read_pair(p.data, use_index_temp ? p.index_temp : p.index, O_RDONLY, table, settings,
+                      &held);
+        // A save that renamed a file while we read leaves a pair that may not
+        // belong together, or a name that was gone when we opened it: read again.
+        const bool whole =
+            view_of(p) == before && (held.data.valid() ? id_of(held.data) == before.data : true) &&
+            (held.index.valid()
+                 ? id_of(held.index) == (use_index_temp ? before.index_temp : before.index)
+                 : true);
+        if (whole || attempt == kReadAttempts) return r;
+        // Slots the failed attempt filled go back to empty, as start-up made them.
+        for (int i = 1; i <= MAX_EVENTS; ++i) empty_record(table[i], i);
+        table.event_count = 0;
+        ::usleep(kReadRetryPause);
+    }
 }
 
 SaveResult write_files(const std::string& folder, const EventTable& table,

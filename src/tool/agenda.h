@@ -17,13 +17,19 @@ struct AgendaLine {
     int days = 0;  // as the list's Js column counts them: no sign
 };
 
-// Refreshes a copy of the table as start-up does, sorts it, and keeps the
-// events of the window in date order.
+// The events of the window in date order, each dated as start-up would date
+// it; an anniversary or a feast takes its nearest occurrence, so that next
+// January's are seen coming in December and last December's are overdue in
+// January.
 std::vector<AgendaLine> agenda_lines(const EventTable& table, const Settings& settings,
                                      const CivilDate& today);
 
 // Date, weekday, day count, what the count means and the text, in UTF-8; with
 // `colour` the line takes the list's colour for its urgency.
 std::string format_agenda_line(const AgendaLine& line, bool colour);
+
+// For scripts: the real date as AAAA-MM-JJ, the day count, the urgency in
+// words and the text, separated by tabs, with no padding.
+std::string format_agenda_tsv(const AgendaLine& line);
 
 }  // namespace qv

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <ctime>
 
-#include "dates/day_number.h"
-
 namespace qv {
 namespace {
 
@@ -54,10 +52,10 @@ CivilDate actual_date(int day, int month, int year) {
             d.month = 12;
             --d.year;
         }
-        d.day += month_length(d.month, d.year);
+        d.day += gregorian_month_length(d.month, d.year);
     }
-    while (d.day > month_length(d.month, d.year)) {
-        d.day -= month_length(d.month, d.year);
+    while (d.day > gregorian_month_length(d.month, d.year)) {
+        d.day -= gregorian_month_length(d.month, d.year);
         if (++d.month > 12) {
             d.month = 1;
             ++d.year;
@@ -79,6 +77,61 @@ std::string two_digit_date(const CivilDate& date) {
 std::string list_date(int day, int month, int year) {
     char buf[24];
     std::snprintf(buf, sizeof buf, "%2d/%2d/%4d", day, month, year);
+    return buf;
+}
+
+bool gregorian_leap(int year) {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
+int gregorian_month_length(int month, int year) {
+    static constexpr int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 31;
+    return month == 2 && gregorian_leap(year) ? 29 : lengths[month - 1];
+}
+
+bool is_real_date(const CivilDate& d) {
+    return d.month >= 1 && d.month <= 12 && d.day >= 1 &&
+           d.day <= gregorian_month_length(d.month, d.year);
+}
+
+// Howard Hinnant's days_from_civil and civil_from_days.
+std::int64_t civil_days(const CivilDate& date) {
+    const std::int64_t y = date.year - (date.month <= 2 ? 1 : 0);
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t mp = (date.month + 9) % 12;
+    const std::int64_t doy = (153 * mp + 2) / 5 + date.day - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+CivilDate civil_from_days(std::int64_t z) {
+    z += 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    const int year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+    return {day, month, year};
+}
+
+int day_of_year(const CivilDate& date) {
+    return static_cast<int>(civil_days(date) - civil_days({1, 1, date.year})) + 1;
+}
+
+int civil_weekday(std::int64_t days) {
+    // 1/1/1970 was a Thursday.
+    const std::int64_t w = (days + 4) % 7;
+    return static_cast<int>(w < 0 ? w + 7 : w);
+}
+
+std::string iso_date(const CivilDate& date) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", date.year, date.month, date.day);
     return buf;
 }
 

@@ -1,6 +1,7 @@
 // Dates as the companion command reads and writes them.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,9 +23,24 @@ CivilDate system_today();
 std::optional<CivilDate> parse_date(std::string_view text);
 
 // The real date a stored date stands for: a day past the month's end runs on
-// into the next months, as its day number does (every fourth year a leap year).
+// into the next months, as the list sorts it. Months have their Gregorian
+// lengths: 29/2/1900, which the diary counts, runs on to 1/3/1900.
 CivilDate actual_date(int day, int month, int year);
 CivilDate next_day(const CivilDate& date);
+
+// The Gregorian calendar, for dates other programs read and write.
+bool gregorian_leap(int year);
+int gregorian_month_length(int month, int year);
+bool is_real_date(const CivilDate& date);
+// Days since 1/1/1970 and back, and the day of the year from 1.
+std::int64_t civil_days(const CivilDate& date);
+CivilDate civil_from_days(std::int64_t days);
+int day_of_year(const CivilDate& date);
+// 0 = Sunday.
+int civil_weekday(std::int64_t days);
+
+// "AAAA-MM-JJ".
+std::string iso_date(const CivilDate& date);
 
 // "JJ/MM/AAAA" with zeros, for files; the list's form has blanks instead.
 std::string two_digit_date(const CivilDate& date);

@@ -25,7 +25,7 @@ char separator_of(const std::string& text) {
     for (char c : text) {
         if (c == '"') in_quotes = !in_quotes;
         if (in_quotes) continue;
-        if (c == '\n') break;
+        if (c == '\n' || c == '\r') break;
         comma |= c == ',';
         semicolon |= c == ';';
     }

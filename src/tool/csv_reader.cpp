@@ -50,6 +50,11 @@ IncomingEvents events_from_csv(const std::string& text) {
     const auto needed = static_cast<std::size_t>(std::max(date_col, text_col)) + 1;
     for (std::size_t r = 1; r < records.size(); ++r) {
         const CsvRecord& rec = records[r];
+        // Spreadsheets end many files with rows of empty cells.
+        const bool empty_row = std::all_of(rec.fields.begin(), rec.fields.end(), [](const auto& f) {
+            return f.find_first_not_of(' ') == std::string::npos;
+        });
+        if (empty_row) continue;
         if (rec.fields.size() < needed) {
             out.error = line_name(rec.line) + " : " + std::to_string(rec.fields.size()) +
                         " champ(s), " + std::to_string(needed) + " attendus";

@@ -55,11 +55,39 @@ class UidMaker {
 
 }  // namespace
 
+Anniversary anniversary_of(int day, int month) {
+    Anniversary a;
+    if (month == 2 && day >= 29 && day <= 31) {
+        a.day = day;
+        a.month = month;
+        a.year_day = 31 + day;
+        a.date = actual_date(day, month, kAnniversaryYear);
+        return a;
+    }
+    // Other months have the same length every year: a day past the end always
+    // runs on to the same day of the next month.
+    a.date = actual_date(day, month, kAnniversaryYear);
+    a.day = a.date.day;
+    a.month = a.date.month;
+    return a;
+}
+
+std::string anniversary_text(const std::string& text) {
+    const auto kept = text.find_first_not_of("* ");
+    return kept == std::string::npos ? text : "* " + text.substr(kept);
+}
+
 std::optional<OutgoingEvent> outgoing_event(EventRecord rec, int year) {
-    refresh_for_year(rec, year);
+    const std::string text = to_utf8(rec.text);
+    if (is_feast(rec.text)) {
+        refresh_for_year(rec, year);
+        return OutgoingEvent{actual_date(rec.day, rec.month, rec.year), text, false, 0, {}};
+    }
     if (rec.month < 1 || rec.month > 12 || !year_in_range(rec.year)) return std::nullopt;
-    const bool yearly = is_permanent(rec.text) && !is_feast(rec.text);
-    return OutgoingEvent{actual_date(rec.day, rec.month, rec.year), to_utf8(rec.text), yearly, {}};
+    if (!is_permanent(rec.text))
+        return OutgoingEvent{actual_date(rec.day, rec.month, rec.year), text, false, 0, {}};
+    const Anniversary a = anniversary_of(rec.day, rec.month);
+    return OutgoingEvent{a.date, text, true, a.year_day, {}};
 }
 
 std::vector<OutgoingEvent> events_for_export(const EventTable& table, const CivilDate& today,
@@ -86,10 +114,13 @@ std::vector<OutgoingEvent> events_for_export(const EventTable& table, const Civi
             skipped.push_back(list_date(rec.day, rec.month, rec.year) + " " + to_utf8(rec.text));
             continue;
         }
-        // The year of a permanent event changes at every start: not part of its identity.
-        const std::string key = e->yearly ? identity('A', rec.day, rec.month, 0, rec.text)
-                                          : identity('D', rec.day, rec.month, rec.year, rec.text);
-        e->uid = uids.make(key);
+        if (!e->yearly) {
+            e->uid = uids.make(identity('D', rec.day, rec.month, rec.year, rec.text));
+        } else {
+            // The year of a permanent event changes at every start: not part of its identity.
+            const Anniversary a = anniversary_of(rec.day, rec.month);
+            e->uid = uids.make(identity('A', a.day, a.month, 0, anniversary_text(rec.text)));
+        }
         out.push_back(std::move(*e));
     }
     // Feasts of later years among the others.

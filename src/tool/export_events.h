@@ -14,6 +14,10 @@ struct OutgoingEvent {
     CivilDate date;    // a real date: a day past the month's end has run on
     std::string text;  // UTF-8, "*" first kept for permanent events
     bool yearly = false;
+    // For a yearly event kept past February's end (29/2 to 31/2): the day of
+    // the year it falls on, 60 to 62, so that it moves with leap years as the
+    // diary moves it. 0 otherwise.
+    int year_day = 0;
     // From the content only, so that exporting again updates the events a
     // calendar already holds instead of adding copies.
     std::string uid;
@@ -23,13 +27,31 @@ struct YearRange {
     int first = 0, last = 0;
 };
 
-// One record as another calendar receives it, for `year`: a permanent event
-// on its date that year, recurring every year; a feast on that year's date,
-// once. Nothing when the month or year cannot be written. The uid is left to
-// the caller.
+// What a permanent event of day/month means every year: a day past the end
+// of a month other than February is the day it runs on to; 29/2 to 31/2 move
+// with leap years and stay as they are, with their day of the year.
+struct Anniversary {
+    int day = 0, month = 0;
+    int year_day = 0;  // 60 to 62 for 29/2 to 31/2, else 0
+    CivilDate date;    // in kAnniversaryYear
+};
+Anniversary anniversary_of(int day, int month);
+
+// The text of a permanent event with its "*" mark written one way, "* " then
+// the text, so that "*Fête" and "* Fête" are the same anniversary.
+std::string anniversary_text(const std::string& text);
+
+// The year a permanent event is exported in, whatever the current year, so that
+// its exported form never changes; a leap year, for 29 February.
+inline constexpr int kAnniversaryYear = 2000;
+
+// One record as another calendar receives it: a feast on its date of `year`,
+// once; a permanent event in kAnniversaryYear, recurring; the others as
+// stored. Nothing when the month or year cannot be written. The uid is left
+// to the caller.
 std::optional<OutgoingEvent> outgoing_event(EventRecord rec, int year);
 
-// In date order of the dates given: permanent events on this year's date, recurring every year;
+// In date order of the dates given: permanent events in kAnniversaryYear, recurring every year;
 // the movable feasts once for each year of `feast_years`; the others as
 // stored. Records whose month or year the diary could not hold are left out
 // and named in `skipped`.

@@ -1,83 +1,284 @@
-// Events read from an iCalendar file through libical.
-#include <libical/ical.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <ctime>
-#include <memory>
+#include <optional>
 
+#include "tool/content_lines.h"
 #include "tool/incoming_event.h"
+#include "tool/recurrence.h"
 
 namespace qv {
 namespace {
 
-struct ComponentFree {
-    void operator()(icalcomponent* c) const { icalcomponent_free(c); }
+const std::string kNotACalendar =
+    "pas un calendrier iCalendar complet (BEGIN:VCALENDAR ... END:VCALENDAR attendu)";
+
+struct Moment {
+    CivilDate date;
+    bool timed = false;
+    int hour = 0, minute = 0, second = 0;
+    bool utc = false;
 };
 
-const char* or_empty(const char* s) {
-    return s ? s : "";
-}
-
-// The date the event falls on for the user: times with a zone are seen in
-// the local zone, floating times and dates as written.
-CivilDate date_of(const icaltimetype& t) {
-    if (t.is_date || (!t.zone && !icaltime_is_utc(t))) return {t.day, t.month, t.year};
-    const icaltimezone* zone = t.zone ? t.zone : icaltimezone_get_utc_timezone();
-    const std::time_t when = icaltime_as_timet_with_zone(t, zone);
-    std::tm local{};
-    localtime_r(&when, &local);
-    return {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
-}
-
-void read_event(icalcomponent* ev, int ordinal, IncomingEvents& out) {
-    const std::string uid = or_empty(icalcomponent_get_uid(ev));
-    const std::string where =
-        uid.empty() ? "événement n° " + std::to_string(ordinal) : "UID " + uid;
-    if (icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY)) return;
-    if (icalcomponent_get_status(ev) == ICAL_STATUS_CANCELLED) return;
-
-    const icaltimetype start = icalcomponent_get_dtstart(ev);
-    if (icaltime_is_null_time(start)) {
-        out.error = where + " : pas de date de début (DTSTART) lisible";
-        return;
+std::optional<int> digits(std::string_view s) {
+    int v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
     }
-    IncomingEvent e{date_of(start), or_empty(icalcomponent_get_summary(ev)), false, where};
-    if (icalproperty* rule = icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY)) {
-        const icalrecurrencetype r = icalproperty_get_rrule(rule);
-        if (r.freq == ICAL_YEARLY_RECURRENCE) {
-            e.yearly = true;
+    return v;
+}
+
+// "AAAAMMJJ" or "AAAAMMJJTHHMMSS", "Z" after for UTC. The fields are not
+// checked here: an impossible date is refused by the import with its values.
+std::optional<Moment> parse_moment(std::string_view v) {
+    Moment m;
+    if (v.size() < 8) return std::nullopt;
+    const auto y = digits(v.substr(0, 4)), mo = digits(v.substr(4, 2)), d = digits(v.substr(6, 2));
+    if (!y || !mo || !d) return std::nullopt;
+    m.date = {*d, *mo, *y};
+    v.remove_prefix(8);
+    if (v.empty()) return m;
+    if (v.size() < 7 || v[0] != 'T') return std::nullopt;
+    const auto h = digits(v.substr(1, 2)), mi = digits(v.substr(3, 2)), s = digits(v.substr(5, 2));
+    if (!h || !mi || !s) return std::nullopt;
+    v.remove_prefix(7);
+    if (v == "Z") {
+        m.utc = true;
+    } else if (!v.empty()) {
+        return std::nullopt;
+    }
+    m.timed = true;
+    m.hour = *h;
+    m.minute = *mi;
+    m.second = *s;
+    return m;
+}
+
+// A zone name the system's time zone database knows, and nothing that could
+// make the name a path outside it.
+bool known_zone(const std::string& name) {
+    if (name.empty() || name[0] == '/' || name.find("..") != std::string::npos) return false;
+    for (char c : name) {
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                        (c >= '0' && c <= '9') || c == '/' || c == '_' || c == '-' || c == '+';
+        if (!ok) return false;
+    }
+    const char* dir = std::getenv("TZDIR");
+    const std::string path = std::string(dir && *dir ? dir : "/usr/share/zoneinfo") + "/" + name;
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Switches the process's zone for mktime and back; one zone change per zone
+// met, not per event.
+class ZoneSwitch {
+  public:
+    ZoneSwitch() {
+        const char* tz = std::getenv("TZ");
+        if (tz) saved_ = tz;
+    }
+    ~ZoneSwitch() { use_local(); }
+    void use(const std::string& zone) {
+        if (current_ == zone) return;
+        ::setenv("TZ", zone.c_str(), 1);
+        ::tzset();
+        current_ = zone;
+    }
+    void use_local() {
+        if (current_.empty()) return;
+        if (saved_) {
+            ::setenv("TZ", saved_->c_str(), 1);
         } else {
-            out.notes.push_back(where + " : répétition " + icalrecur_freq_to_string(r.freq) +
-                                " non reprise, seule la première date est importée");
+            ::unsetenv("TZ");
         }
+        ::tzset();
+        current_.clear();
     }
-    out.events.push_back(std::move(e));
-}
 
-void read_calendar(icalcomponent* cal, int& ordinal, IncomingEvents& out) {
-    for (icalcomponent* ev = icalcomponent_get_first_component(cal, ICAL_VEVENT_COMPONENT);
-         ev && !out.error; ev = icalcomponent_get_next_component(cal, ICAL_VEVENT_COMPONENT)) {
-        read_event(ev, ++ordinal, out);
+  private:
+    std::optional<std::string> saved_;
+    std::string current_;
+};
+
+// The date the event falls on for the user: times in UTC or in a known zone
+// are seen in the local zone; floating times, dates and times of a zone the
+// system does not know are taken as written.
+class LocalDates {
+  public:
+    CivilDate of(const Moment& m, const std::string* tzid) {
+        if (!m.timed || !is_real_date(m.date)) return m.date;
+        std::tm t{};
+        t.tm_year = m.date.year - 1900;
+        t.tm_mon = m.date.month - 1;
+        t.tm_mday = m.date.day;
+        t.tm_hour = m.hour;
+        t.tm_min = m.minute;
+        t.tm_sec = m.second;
+        t.tm_isdst = -1;
+        std::time_t when;
+        if (m.utc) {
+            when = ::timegm(&t);
+        } else if (tzid && known_zone(*tzid)) {
+            zones_.use(*tzid);
+            when = std::mktime(&t);
+        } else {
+            return m.date;
+        }
+        zones_.use_local();
+        std::tm local{};
+        localtime_r(&when, &local);
+        return {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
     }
-}
+
+  private:
+    ZoneSwitch zones_;
+};
+
+struct RawEvent {
+    std::optional<ContentLine> start;
+    std::string uid, summary;
+    std::vector<std::string> rules;
+    std::vector<ContentLine> exdates;
+    bool cancelled = false, changed_occurrence = false;
+};
+
+class Reader {
+  public:
+    explicit Reader(IncomingEvents& out) : out_(out) {}
+
+    void event(RawEvent& ev) {
+        ++ordinal_;
+        if (ev.changed_occurrence || ev.cancelled) return;
+        const std::string where =
+            ev.uid.empty() ? "événement n° " + std::to_string(ordinal_) : "UID " + ev.uid;
+        const auto start = ev.start ? parse_moment(ev.start->value) : std::nullopt;
+        if (!start) {
+            out_.error = where + " : pas de date de début (DTSTART) lisible";
+            return;
+        }
+        IncomingEvent e{dates_.of(*start, ev.start->param("TZID")), ev.summary, false, where};
+        std::vector<std::int64_t> excluded;
+        for (const ContentLine& ex : ev.exdates) {
+            std::string_view list = ex.value;
+            while (!list.empty()) {
+                const auto comma = list.find(',');
+                if (const auto m = parse_moment(list.substr(0, comma)))
+                    excluded.push_back(civil_days(dates_.of(*m, ex.param("TZID"))));
+                list.remove_prefix(comma == std::string_view::npos ? list.size() : comma + 1);
+            }
+        }
+        std::sort(excluded.begin(), excluded.end());
+        const bool first_excluded =
+            std::binary_search(excluded.begin(), excluded.end(), civil_days(e.date));
+
+        if (ev.rules.empty()) {
+            if (first_excluded) {
+                out_.notes.push_back(where +
+                                     " : sa seule date est annulée (EXDATE), laissé de côté");
+                return;
+            }
+            out_.events.push_back(std::move(e));
+            return;
+        }
+        const auto rule = parse_rrule(ev.rules[0]);
+        if (rule && ev.rules.size() == 1) {
+            if (const auto day_month = plain_yearly(*rule, e.date)) {
+                e.date.day = day_month->first;
+                e.date.month = day_month->second;
+                e.yearly = true;
+                out_.events.push_back(std::move(e));
+                return;
+            }
+        }
+        const std::string what = rule ? "répétition " + rule->freq : "répétition illisible";
+        std::optional<CivilDate> first = e.date;
+        if (first_excluded) {
+            first = rule && is_real_date(e.date)
+                        ? first_occurrence(*rule, e.date, excluded, budget_)
+                        : std::nullopt;
+            if (budget_ < 0) {
+                out_.error = where + " : répétitions trop longues à parcourir (plus de " +
+                             std::to_string(kRecurrenceBudget) + " jours dans le fichier)";
+                return;
+            }
+        }
+        if (!first) {
+            out_.notes.push_back(where + " : " + what +
+                                 " dont aucune date n'est retenue (EXDATE), laissé de côté");
+            return;
+        }
+        e.date = *first;
+        out_.notes.push_back(where + " : " + what + " non reprise, seule la première date" +
+                             (first_excluded ? " non annulée" : "") + " est importée");
+        out_.events.push_back(std::move(e));
+    }
+
+  private:
+    IncomingEvents& out_;
+    LocalDates dates_;
+    int ordinal_ = 0;
+    long budget_ = kRecurrenceBudget;
+};
 
 }  // namespace
 
 IncomingEvents events_from_icalendar(const std::string& text) {
     IncomingEvents out;
-    std::unique_ptr<icalcomponent, ComponentFree> root(icalparser_parse_string(text.c_str()));
-    const icalcomponent_kind kind = root ? icalcomponent_isa(root.get()) : ICAL_NO_COMPONENT;
-    int ordinal = 0;
-    if (kind == ICAL_VCALENDAR_COMPONENT) {
-        read_calendar(root.get(), ordinal, out);
-    } else if (kind == ICAL_XROOT_COMPONENT) {  // several calendars in one file
-        for (icalcomponent* cal =
-                 icalcomponent_get_first_component(root.get(), ICAL_VCALENDAR_COMPONENT);
-             cal; cal = icalcomponent_get_next_component(root.get(), ICAL_VCALENDAR_COMPONENT)) {
-            read_calendar(cal, ordinal, out);
+    auto parsed = content_lines(text);
+    if (const auto* err = std::get_if<ContentLineError>(&parsed)) {
+        out.error = "ligne " + std::to_string(err->line) + " : " + err->what;
+        return out;
+    }
+    Reader reader(out);
+    std::vector<std::string> open;  // the components we are in
+    std::optional<RawEvent> ev;
+    bool calendar_seen = false;
+    for (ContentLine& cl : std::get<std::vector<ContentLine>>(parsed)) {
+        if (cl.name == "BEGIN" || cl.name == "END") {
+            std::string name = cl.value;
+            std::transform(name.begin(), name.end(), name.begin(), ::toupper);
+            if (cl.name == "BEGIN") {
+                if (open.empty() && name != "VCALENDAR") break;
+                if (open.size() == 1 && name == "VEVENT") ev.emplace();
+                open.push_back(std::move(name));
+                continue;
+            }
+            if (open.empty() || open.back() != name) break;
+            open.pop_back();
+            if (open.empty()) calendar_seen = true;
+            if (open.size() == 1 && name == "VEVENT" && ev) {
+                reader.event(*ev);
+                ev.reset();
+                if (out.error) return out;
+            }
+            continue;
         }
-    } else {
-        out.error =
-            "pas un calendrier iCalendar complet (BEGIN:VCALENDAR ... END:VCALENDAR attendu)";
+        if (!ev || open.size() != 2) continue;  // VALARM and the like inside an event
+        if (cl.name == "DTSTART") {
+            ev->start = std::move(cl);
+        } else if (cl.name == "UID") {
+            ev->uid = unescaped_text(cl.value);
+        } else if (cl.name == "SUMMARY") {
+            ev->summary = unescaped_text(cl.value);
+        } else if (cl.name == "RRULE") {
+            ev->rules.push_back(std::move(cl.value));
+        } else if (cl.name == "EXDATE") {
+            ev->exdates.push_back(std::move(cl));
+        } else if (cl.name == "STATUS") {
+            std::string s = cl.value;
+            std::transform(s.begin(), s.end(), s.begin(), ::toupper);
+            ev->cancelled = s == "CANCELLED";
+        } else if (cl.name == "RECURRENCE-ID") {
+            ev->changed_occurrence = true;
+        }
+    }
+    if (!open.empty() || !calendar_seen) {
+        out.events.clear();
+        out.notes.clear();
+        out.error = kNotACalendar;
     }
     return out;
 }

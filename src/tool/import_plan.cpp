@@ -1,39 +1,80 @@
 #include "tool/import_plan.h"
 
+#include <unordered_set>
+
+#include "console/cp437.h"
+#include "dates/day_number.h"
 #include "dates/feasts.h"
 #include "dates/year_refresh.h"
 #include "store/sort.h"
+#include "tool/export_events.h"
 #include "tool/import_text.h"
 
 namespace qv {
 namespace {
 
-// A permanent event comes back every year and a feast takes its own date:
-// only what stays from year to year tells two of them apart.
-bool same_event(const EventRecord& a, const EventRecord& b) {
-    if (a.text != b.text) return false;
-    if (is_feast(a.text)) return true;
-    if (is_permanent(a.text)) return a.day == b.day && a.month == b.month;
-    return a.day == b.day && a.month == b.month && a.year == b.year;
+// What an event means, whatever its raw fields: a feast by its text, an
+// anniversary by the day and month it comes back on and its text, any other
+// event by the day it falls on and its text.
+std::string meaning(const EventRecord& e) {
+    if (is_feast(e.text)) return "F|" + e.text;
+    if (is_permanent(e.text)) {
+        const Anniversary a = anniversary_of(e.day, e.month);
+        return "A|" + std::to_string(a.day) + "/" + std::to_string(a.month) + "|" +
+               anniversary_text(e.text);
+    }
+    return "D|" + std::to_string(compute_day_number(e.day, e.month, e.year)) + "|" + e.text;
 }
 
-std::string event_text(const IncomingEvent& e) {
-    std::string text = fit_event_text(to_cp437_closest(e.text));
-    if (text.empty() || is_feast(text)) return text;
-    if (e.yearly && !is_permanent(text)) return fit_event_text("* " + text);
-    if (!e.yearly) {
-        const auto kept = text.find_first_not_of("* ");
-        return kept == std::string::npos ? std::string() : text.substr(kept);
+// The three words of new-event entry that make a movable feast, in any case.
+std::optional<std::string> feast_named(const std::string& text) {
+    std::string key = text;
+    for (char& c : key) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
-    return text;
+    if (key == "PAQUES") return easter_text();
+    if (key == "ASCENSION") return ascension_text();
+    if (key == "PENTECOTE") return pentecost_text();
+    return std::nullopt;
+}
+
+struct Text {
+    std::string cp437;
+    bool replaced = false, cut = false;
+};
+
+Text event_text(const IncomingEvent& e) {
+    Text t;
+    const std::string converted = to_cp437_closest(e.text, t.replaced);
+    std::string text = fit_event_text(converted, t.cut);
+    if (const auto feast = feast_named(text)) text = *feast;
+    if (text.empty() || is_feast(text)) {
+    } else if (e.yearly && !is_permanent(text)) {
+        bool cut_again = false;
+        text = fit_event_text("* " + text, cut_again);
+        t.cut = t.cut || cut_again;
+    } else if (!e.yearly) {
+        // A dated event must not turn into a permanent one.
+        const auto kept = text.find_first_not_of("* ");
+        text = kept == std::string::npos ? std::string() : text.substr(kept);
+    }
+    t.cp437 = std::move(text);
+    return t;
+}
+
+std::string change_note(const IncomingEvent& e, const Text& t) {
+    std::string what;
+    if (t.cut) what = "texte coupé à " + std::to_string(kTextWidth) + " caractères";
+    if (t.replaced) what += std::string(what.empty() ? "" : ", ") + "caractères remplacés";
+    return e.where + " : " + what + " : « " + to_utf8(t.cp437) + " »";
 }
 
 }  // namespace
 
 IncomingRecord record_for_import(const IncomingEvent& e, const CivilDate& today) {
-    const std::string text = event_text(e);
-    if (text.empty()) return {std::nullopt, e.where + " : sans texte, laissé de côté", {}};
-    const bool follows_year = is_permanent(text);
+    const Text text = event_text(e);
+    if (text.cp437.empty()) return {std::nullopt, e.where + " : sans texte, laissé de côté", {}};
+    const bool follows_year = is_permanent(text.cp437);
     const CivilDate& d = e.date;
     if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31) {
         return {std::nullopt,
@@ -49,15 +90,25 @@ IncomingRecord record_for_import(const IncomingEvent& e, const CivilDate& today)
     rec.day = static_cast<std::int16_t>(d.day);
     rec.month = static_cast<std::int16_t>(d.month);
     rec.year = static_cast<std::int16_t>(follows_year ? today.year : d.year);
-    rec.text = text;
+    rec.text = text.cp437;
     stamp_date(rec);
     refresh_for_year(rec, today.year);
-    return {std::move(rec), {}, {}};
+    IncomingRecord r{std::move(rec), {}, {}};
+    if (text.cut || text.replaced) r.note = change_note(e, text);
+    return r;
 }
 
 ImportPlan plan_import(const EventTable& table, const std::vector<IncomingEvent>& events,
                        const CivilDate& today) {
     ImportPlan plan;
+    const int room = MAX_EVENTS - table.event_count;
+    std::unordered_set<std::string> known;
+    known.reserve(static_cast<std::size_t>(table.event_count) + events.size());
+    for (int i = 1; i <= table.event_count; ++i) {
+        EventRecord rec = table[i];
+        refresh_for_year(rec, today.year);
+        known.insert(meaning(rec));
+    }
     for (const IncomingEvent& e : events) {
         IncomingRecord r = record_for_import(e, today);
         if (r.error) {
@@ -68,15 +119,18 @@ ImportPlan plan_import(const EventTable& table, const std::vector<IncomingEvent>
             plan.notes.push_back(std::move(*r.note));
             continue;
         }
-        bool known = false;
-        for (int i = 1; i <= table.event_count && !known; ++i)
-            known = same_event(table[i], *r.record);
-        for (const EventRecord& other : plan.added) known = known || same_event(other, *r.record);
-        if (known) {
+        if (!known.insert(meaning(*r.record)).second) {
             ++plan.duplicates;
-        } else {
-            plan.added.push_back(std::move(*r.record));
+            continue;
         }
+        if (static_cast<int>(plan.added.size()) == room) {
+            plan.error = "plus de " + std::to_string(room) +
+                         " événements nouveaux, mais la table n'a de place que pour " +
+                         std::to_string(room) + " (1000 au plus)";
+            return plan;
+        }
+        if (r.note) plan.notes.push_back(std::move(*r.note));
+        plan.added.push_back(std::move(*r.record));
     }
     return plan;
 }

@@ -22,13 +22,16 @@ struct ImportPlan {
 // Texts to code page 437, cut to the list's width; a yearly event becomes a
 // permanent one ("*" first) of today's year; a dated event whose text begins
 // with "*" loses it, or it would turn into a permanent event; the feast texts
-// stay feasts. Dates outside 1900..2099 make the whole import fail.
+// stay feasts, and so do the words PAQUES, ASCENSION and PENTECOTE. Events
+// that mean what the table or an earlier one holds are counted as duplicates.
+// Dates outside 1900..2099, or more new events than the table has room for,
+// make the whole import fail, as soon as they are met.
 ImportPlan plan_import(const EventTable& table, const std::vector<IncomingEvent>& events,
                        const CivilDate& today);
 
 // One incoming event as the record an import makes of it, by the rules above:
-// no record with a note when it is left out, or with an error when it cannot
-// be taken at all.
+// no record and a note when it is left out, an error when it cannot be taken
+// at all; with a record, a note when its text had to be changed.
 struct IncomingRecord {
     std::optional<EventRecord> record;
     std::optional<std::string> note, error;

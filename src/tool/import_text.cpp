@@ -68,13 +68,17 @@ std::optional<std::string_view> punctuation(char32_t c) {
     }
 }
 
-void append_closest(std::string& out, char32_t c) {
+// True when the character is kept as it is.
+bool append_closest(std::string& out, char32_t c) {
+    if (const auto byte = c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0) ? unicode_to_cp437(c)
+                                                                             : std::nullopt) {
+        out += static_cast<char>(*byte);
+        return true;
+    }
     if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
         out += ' ';
     } else if (c >= 0x300 && c < 0x370) {
         // A combining accent: the letter before it is already written.
-    } else if (const auto byte = unicode_to_cp437(c)) {
-        out += static_cast<char>(*byte);
     } else if (c >= 0xC0 && c <= 0x17F) {
         const char code = c <= 0xFF ? kLatin1[c - 0xC0] : kLatinA[c - 0x100];
         if (code >= '1' && code <= '8') {
@@ -93,31 +97,36 @@ void append_closest(std::string& out, char32_t c) {
     } else {
         out += '?';
     }
+    return false;
 }
 
 }  // namespace
 
-std::string to_cp437_closest(std::string_view utf8) {
+std::string to_cp437_closest(std::string_view utf8, bool& replaced) {
     std::string out;
+    replaced = false;
     while (!utf8.empty()) {
         char32_t c = 0;
         const int len = decode_utf8(utf8, c);
         if (len <= 0) {
             out += '?';
+            replaced = true;
             utf8.remove_prefix(1);
             continue;
         }
         utf8.remove_prefix(static_cast<std::size_t>(len));
-        append_closest(out, c);
+        if (!append_closest(out, c)) replaced = true;
     }
     return out;
 }
 
-std::string fit_event_text(std::string_view cp437) {
+std::string fit_event_text(std::string_view cp437, bool& cut) {
+    cut = false;
     const auto first = cp437.find_first_not_of(' ');
     if (first == std::string_view::npos) return {};
     cp437.remove_prefix(first);
     cp437.remove_suffix(cp437.size() - 1 - cp437.find_last_not_of(' '));
+    cut = cp437.size() > kTextWidth;
     std::string out(cp437.substr(0, kTextWidth));
     // Cutting may leave blanks at the end.
     while (!out.empty() && out.back() == ' ') out.pop_back();

@@ -9,9 +9,11 @@ namespace qv {
 // UTF-8 to code page 437: a character the code page lacks becomes its closest
 // ASCII form (the letter without its accent, straight quotes) or "?", control
 // characters become blanks, accents given as combining marks are dropped.
-std::string to_cp437_closest(std::string_view utf8);
+// `replaced` tells whether any character was not kept as it was.
+std::string to_cp437_closest(std::string_view utf8, bool& replaced);
 
-// Leading and trailing blanks removed, then cut to kTextWidth bytes.
-std::string fit_event_text(std::string_view cp437);
+// Leading and trailing blanks removed, then cut to kTextWidth bytes;
+// `cut` tells whether anything was cut.
+std::string fit_event_text(std::string_view cp437, bool& cut);
 
 }  // namespace qv

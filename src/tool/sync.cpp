@@ -17,6 +17,7 @@
 #include "store/files.h"
 #include "store/pair_paths.h"
 #include "store/posix_file.h"
+#include "tool/printable.h"
 #include "tool/sync_plan.h"
 #include "tool/sync_state.h"
 #include "tool/vdir.h"
@@ -79,12 +80,12 @@ void print_plan(const SyncPlan& plan, const EventTable& table, std::ostream& out
         << " remplacement(s), " << plan.deleted.size() << " suppression(s)\n";
     for (const DiaryAddition& a : plan.added)
         out << (a.conflict ? "  ajouté (conflit) " : "  ajouté    ") << describe(a.event) << " (de "
-            << a.file << ")\n";
+            << printable(a.file) << ")\n";
     for (const DiaryReplacement& r : plan.replaced)
         out << "  remplacé   " << describe(table[r.slot]) << " par " << describe(r.event) << " (de "
-            << r.file << ")\n";
+            << printable(r.file) << ")\n";
     for (const DiaryDeletion& d : plan.deleted)
-        out << "  supprimé   " << describe(table[d.slot]) << " (" << d.file
+        out << "  supprimé   " << describe(table[d.slot]) << " (" << printable(d.file)
             << " supprimé du dossier)\n";
     int replaced = 0;
     for (const FileWrite& w : plan.written) replaced += w.replaces;
@@ -94,7 +95,7 @@ void print_plan(const SyncPlan& plan, const EventTable& table, std::ostream& out
         out << (w.replaces ? "  remplacé   " : "  écrit      ") << w.name << " : " << w.what
             << "\n";
     for (const FileRemoval& r : plan.removed)
-        out << "  supprimé   " << r.name << " : " << r.what << "\n";
+        out << "  supprimé   " << printable(r.name) << " : " << r.what << "\n";
 }
 
 void print_summary(const SyncPlan& plan, std::ostream& out) {
@@ -163,8 +164,11 @@ SyncOutcome sync_with_vdir(const SyncRun& run, EventTable& table, const Settings
                       std::to_string(MAX_EVENTS - table.event_count) + " place(s) libre(s), " +
                       std::to_string(MAX_EVENTS) + " au plus)" + nothing);
 
-    for (const std::string& n : plan.notes) err << "quovarin-outil : note : " << n << "\n";
-    for (const std::string& c : plan.conflicts) err << "quovarin-outil : conflit : " << c << "\n";
+    // File names and texts come from other programs: no control character reaches the terminal.
+    for (const std::string& n : plan.notes)
+        err << "quovarin-outil : note : " << printable(n) << "\n";
+    for (const std::string& c : plan.conflicts)
+        err << "quovarin-outil : conflit : " << printable(c) << "\n";
     const SyncOutcome done{std::nullopt, static_cast<int>(plan.conflicts.size())};
     if (run.dry_run) {
         print_plan(plan, table, out);

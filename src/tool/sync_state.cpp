@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "dates/feasts.h"
+#include "tool/export_events.h"
 
 namespace qv {
 namespace {
@@ -94,8 +95,13 @@ std::optional<SyncEntry> parse_entry(const std::string& line) {
 
 EventKey key_of(const EventRecord& rec) {
     if (is_feast(rec.text)) return {'F', 0, 0, 0, rec.text};
-    if (is_permanent(rec.text)) return {'A', rec.day, rec.month, 0, rec.text};
-    return {'D', rec.day, rec.month, rec.year, rec.text};
+    if (is_permanent(rec.text)) {
+        const Anniversary a = anniversary_of(rec.day, rec.month);
+        return {'A', a.day, a.month, 0, anniversary_text(rec.text)};
+    }
+    // A day past the month's end is the day it runs on to.
+    const CivilDate d = actual_date(rec.day, rec.month, rec.year);
+    return {'D', d.day, d.month, d.year, rec.text};
 }
 
 std::uint64_t fingerprint(const std::string& bytes) {

@@ -11,9 +11,10 @@
 
 namespace qv {
 
-// How a diary event is told apart from the others: the date and text of a
-// dated event, the day, month and text of a permanent one (its year moves at
-// every start), the text of a feast (its whole date moves).
+// How a diary event is told apart from the others, by what it means: the day
+// a dated event falls on and its text, the day and month a permanent one
+// comes back on and its text (its year moves at every start), the text of a
+// feast (its whole date moves).
 struct EventKey {
     char kind = 'D';  // 'D' dated, 'A' permanent (anniversary), 'F' feast
     int day = 0, month = 0, year = 0;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -18,7 +19,10 @@
 #include "tool/csv.h"
 #include "tool/icalendar_writer.h"
 #include "tool/import_plan.h"
+#include "tool/output_file.h"
+#include "tool/printable.h"
 #include "tool/sync.h"
+#include "tool/text_encoding.h"
 #include "tool/tool_options.h"
 
 namespace qv {
@@ -91,15 +95,21 @@ std::string event_line(const EventRecord& e) {
 }
 
 void note(ToolStreams& io, const std::string& what) {
-    io.err << "quovarin-outil : note : " << what << "\n";
+    io.err << "quovarin-outil : note : " << printable(what) << "\n";
 }
 
 int agenda(const ToolOptions& o, ToolStreams& io) {
     Loaded l = load(o.folder, false);
     if (o.days_ahead) l.settings.days_ahead = static_cast<std::int16_t>(*o.days_ahead);
     if (o.days_overdue) l.settings.days_overdue = static_cast<std::int16_t>(*o.days_overdue);
-    for (const AgendaLine& line : agenda_lines(*l.table, l.settings, today_of(o)))
-        io.out << format_agenda_line(line, io.out_is_terminal) << "\n";
+    // https://no-color.org: any value but the empty one turns colours off.
+    const char* no_color = std::getenv("NO_COLOR");
+    const bool colour = io.out_is_terminal && !(no_color && *no_color);
+    for (const AgendaLine& line : agenda_lines(*l.table, l.settings, today_of(o))) {
+        io.out << (o.output_format == OutputFormat::tsv ? format_agenda_tsv(line)
+                                                        : format_agenda_line(line, colour))
+               << "\n";
+    }
     return 0;
 }
 
@@ -113,6 +123,9 @@ bool ends_with_nocase(const std::string& s, const std::string& tail) {
 }
 
 int export_events(const ToolOptions& o, ToolStreams& io) {
+    if (!o.output.empty() && is_diary_file(o.folder, o.output))
+        throw Failure{quoted(o.output) + " est un fichier du journal (" + kDataFileName + " ou " +
+                      kIndexFileName + ") : choisissez un autre fichier pour l'export"};
     const Loaded l = load(o.folder, false);
     const CivilDate today = today_of(o);
     std::vector<std::string> skipped;
@@ -130,30 +143,37 @@ int export_events(const ToolOptions& o, ToolStreams& io) {
         if (!io.out) throw Failure{"écriture sur la sortie standard impossible"};
         return 0;
     }
-    std::ofstream file(o.output, std::ios::binary | std::ios::trunc);
-    if (!file)
-        throw Failure{"impossible de créer " + quoted(o.output) + " : " + std::strerror(errno)};
-    file << text;
-    file.close();
-    if (!file)
-        throw Failure{"écriture de " + quoted(o.output) + " interrompue : " + std::strerror(errno)};
+    if (const auto err = replace_file(o.output, text))
+        throw Failure{"écriture de " + quoted(o.output) + " impossible : " + *err +
+                      " ; le fichier n'a pas changé"};
     return 0;
 }
 
-std::string read_input(const std::string& name, std::istream& in) {
-    std::ostringstream text;
-    if (name == "-") {
-        text << in.rdbuf();
-        return text.str();
+// Every file is read whole; a bound keeps a hostile one from taking the
+// memory and the time while quovarin is kept out.
+constexpr std::size_t kMaxImportBytes = 16u << 20;
+
+std::string read_bounded(std::istream& in, const std::string& name) {
+    std::string text;
+    char buf[1 << 16];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        text.append(buf, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxImportBytes)
+            throw Failure{quoted(name) +
+                          " dépasse 16 Mio (16 777 216 octets) ; rien n'a été importé"};
     }
+    if (in.bad()) throw Failure{"lecture de " + quoted(name) + " interrompue"};
+    return text;
+}
+
+std::string read_input(const std::string& name, std::istream& in) {
+    if (name == "-") return read_bounded(in, "entrée standard");
     struct stat st;
     if (::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
         throw Failure{quoted(name) + " est un dossier, pas un fichier"};
     std::ifstream file(name, std::ios::binary);
     if (!file) throw Failure{"impossible de lire " + quoted(name) + " : " + std::strerror(errno)};
-    text << file.rdbuf();
-    if (file.bad()) throw Failure{"lecture de " + quoted(name) + " interrompue"};
-    return text.str();
+    return read_bounded(file, name);
 }
 
 FileFormat input_format(const ToolOptions& o, const std::string& text) {
@@ -169,7 +189,10 @@ FileFormat input_format(const ToolOptions& o, const std::string& text) {
 
 int import_events(const ToolOptions& o, ToolStreams& io) {
     const std::string name = o.input == "-" ? "entrée standard" : o.input;
-    const std::string text = read_input(o.input, io.in);
+    const DecodedText decoded = to_utf8_text(read_input(o.input, io.in));
+    if (decoded.encoding == SourceEncoding::windows1252)
+        note(io, quoted(name) + " n'est pas en UTF-8 : lu en Windows-1252");
+    const std::string& text = decoded.utf8;
     const IncomingEvents incoming = input_format(o, text) == FileFormat::icalendar
                                         ? events_from_icalendar(text)
                                         : events_from_csv(text);
@@ -192,12 +215,7 @@ int import_events(const ToolOptions& o, ToolStreams& io) {
     const ImportPlan plan = plan_import(*l.table, incoming.events, today_of(o));
     if (plan.error) throw Failure{quoted(name) + ", " + *plan.error + " ; rien n'a été importé"};
     for (const std::string& n : plan.notes) note(io, n);
-    const int room = MAX_EVENTS - l.table->event_count;
     const int wanted = static_cast<int>(plan.added.size());
-    if (wanted > room)
-        throw Failure{std::to_string(wanted) +
-                      " événements nouveaux, mais la table n'a de place que pour " +
-                      std::to_string(room) + " (1000 au plus) ; rien n'a été importé"};
 
     if (o.dry_run) {
         io.out << "Essai : " << wanted << " événement(s) seraient ajoutés, " << plan.duplicates
@@ -207,6 +225,13 @@ int import_events(const ToolOptions& o, ToolStreams& io) {
     }
     if (wanted > 0) {
         add_to_table(*l.table, plan.added);
+        // The pair replaced stays at hand, as F10 leaves it, should the import be unwanted.
+        const SaveResult kept = keep_backup_copies(o.folder);
+        if (kept.status != SaveStatus::saved)
+            throw Failure{
+                "impossible de garder la copie des fichiers (quovarin.don~, quovarin.idx~) "
+                "dans le dossier " +
+                quoted(o.folder) + ", " + describe_io(kept.failure) + " ; rien n'a été importé"};
         const SaveResult saved = write_files(o.folder, *l.table, l.settings);
         if (saved.status == SaveStatus::create_failed)
             throw Failure{"impossible d'écrire les fichiers dans le dossier " + quoted(o.folder) +
@@ -238,36 +263,59 @@ int sync(const ToolOptions& o, ToolStreams& io) {
     return r.conflicts > 0 ? kConflicts : 0;
 }
 
-}  // namespace
-
-int run_tool(const std::vector<std::string>& args, ToolStreams io) {
-    const auto parsed = parse_tool_options(args);
+int run_command(const std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError>& parsed,
+                ToolStreams& io) {
     if (std::holds_alternative<HelpAsked>(parsed)) {
         io.out << kToolHelp;
         return 0;
     }
+    if (std::holds_alternative<VersionAsked>(parsed)) {
+        io.out << kToolVersion;
+        return 0;
+    }
     if (const UsageError* e = std::get_if<UsageError>(&parsed)) {
-        io.err << "quovarin-outil : " << e->what << "\nEssayez « quovarin-outil --help ».\n";
+        io.err << "quovarin-outil : " << printable(e->what)
+               << "\nEssayez « quovarin-outil --help ».\n";
         return kBadUsage;
     }
     const ToolOptions& o = std::get<ToolOptions>(parsed);
-    try {
-        switch (o.command) {
-            case ToolCommand::agenda:
-                return agenda(o, io);
-            case ToolCommand::export_events:
-                return export_events(o, io);
-            case ToolCommand::import_events:
-                return import_events(o, io);
-            case ToolCommand::sync:
-                return sync(o, io);
-        }
-    } catch (const Failure& f) {
-        io.err << "quovarin-outil : " << f.what << "\n";
-    } catch (const std::bad_alloc&) {
-        io.err << "quovarin-outil : mémoire insuffisante\n";
+    switch (o.command) {
+        case ToolCommand::agenda:
+            return agenda(o, io);
+        case ToolCommand::export_events:
+            return export_events(o, io);
+        case ToolCommand::import_events:
+            return import_events(o, io);
+        case ToolCommand::sync:
+            return sync(o, io);
     }
     return kFailure;
+}
+
+}  // namespace
+
+int run_tool(const std::vector<std::string>& args, ToolStreams io) {
+    int status = kFailure;
+    try {
+        status = run_command(parse_tool_options(args), io);
+        // What could not be written is a failure, not a success: a cron job or
+        // a script must learn that the agenda never reached its reader.
+        io.out.flush();
+        if (!io.out) {
+            const int err = errno;
+            throw Failure{std::string("écriture sur la sortie standard impossible") +
+                          (err == ENOSPC ? " : disque plein"
+                           : err         ? std::string(" : ") + std::strerror(err)
+                                         : std::string())};
+        }
+    } catch (const Failure& f) {
+        io.err << "quovarin-outil : " << printable(f.what) << "\n";
+        status = kFailure;
+    } catch (const std::bad_alloc&) {
+        io.err << "quovarin-outil : mémoire insuffisante\n";
+        status = kFailure;
+    }
+    return status;
 }
 
 }  // namespace qv

@@ -24,14 +24,20 @@ const char* const kToolHelp =
     "  --avance N           agenda : jours à venir (0 à 99, par défaut ceux du fichier)\n"
     "  --retard N           agenda : jours de retard (0 à 99, par défaut ceux du fichier)\n"
     "  --format ics|csv     export et import : format (sinon d'après le nom du fichier)\n"
+    "  --format text|tsv    agenda : lignes alignées (par défaut) ou champs séparés par\n"
+    "                       des tabulations (date AAAA-MM-JJ, jours, urgence, texte)\n"
     "  --sortie FICHIER     export : fichier à écrire (par défaut la sortie standard)\n"
     "  --annees AAAA[-AAAA] export : années des fêtes mobiles (par défaut l'année en cours)\n"
     "  --essai              import et sync : montre ce qui serait fait sans rien modifier\n"
     "  --help               affiche cette aide\n"
+    "  --version            affiche la version\n"
     "\n"
     "Codes de sortie : 0 réussite, 1 échec (message sur la sortie d'erreur),\n"
     "2 mauvaise utilisation, 3 sync terminée avec des conflits (les deux versions\n"
-    "gardées, chaque conflit décrit sur la sortie d'erreur).\n";
+    "gardées, chaque conflit décrit sur la sortie d'erreur).\n"
+    "Variable d'environnement : NO_COLOR (non vide) supprime les couleurs de l'agenda.\n";
+
+const char* const kToolVersion = "quovarin-outil (Quovarines) 1.0\n";
 
 namespace {
 
@@ -88,7 +94,7 @@ const char* command_name(ToolCommand c) {
 
 }  // namespace
 
-std::variant<ToolOptions, HelpAsked, UsageError> parse_tool_options(
+std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError> parse_tool_options(
     const std::vector<std::string>& args) {
     Parser p(args);
     struct Used {
@@ -96,9 +102,11 @@ std::variant<ToolOptions, HelpAsked, UsageError> parse_tool_options(
         std::vector<ToolCommand> for_commands;
     };
     std::vector<Used> used;
+    std::optional<std::string> format;
     for (; p.i < args.size(); ++p.i) {
         const std::string& arg = args[p.i];
         if (arg == "--help" || arg == "-h" || arg == "--aide") return HelpAsked{};
+        if (arg == "--version") return VersionAsked{};
         if (arg == "--essai") {
             p.opts.dry_run = true;
             used.push_back({arg, {ToolCommand::import_events, ToolCommand::sync}});
@@ -145,14 +153,10 @@ std::variant<ToolOptions, HelpAsked, UsageError> parse_tool_options(
             (name == "--avance" ? p.opts.days_ahead : p.opts.days_overdue) = *n;
             used.push_back({name, {ToolCommand::agenda}});
         } else if (name == "--format") {
-            if (*v == "ics" || *v == "ical" || *v == "icalendar") {
-                p.opts.format = FileFormat::icalendar;
-            } else if (*v == "csv") {
-                p.opts.format = FileFormat::csv;
-            } else {
-                return UsageError{"--format : « " + *v + " » inconnu (ics ou csv)"};
-            }
-            used.push_back({name, {ToolCommand::export_events, ToolCommand::import_events}});
+            format = *v;  // its values depend on the command
+            used.push_back(
+                {name,
+                 {ToolCommand::agenda, ToolCommand::export_events, ToolCommand::import_events}});
         } else if (name == "--sortie") {
             if (v->empty()) return UsageError{"--sortie : nom de fichier vide"};
             p.opts.output = *v == "-" ? "" : *v;
@@ -173,6 +177,23 @@ std::variant<ToolOptions, HelpAsked, UsageError> parse_tool_options(
         if (!fits)
             return UsageError{"l'option " + u.name + " ne s'applique pas à " +
                               command_name(p.opts.command)};
+    }
+    if (format && p.opts.command == ToolCommand::agenda) {
+        if (*format == "text") {
+            p.opts.output_format = OutputFormat::text;
+        } else if (*format == "tsv") {
+            p.opts.output_format = OutputFormat::tsv;
+        } else {
+            return UsageError{"--format : « " + *format + " » inconnu pour agenda (text ou tsv)"};
+        }
+    } else if (format) {
+        if (*format == "ics" || *format == "ical" || *format == "icalendar") {
+            p.opts.format = FileFormat::icalendar;
+        } else if (*format == "csv") {
+            p.opts.format = FileFormat::csv;
+        } else {
+            return UsageError{"--format : « " + *format + " » inconnu (ics ou csv)"};
+        }
     }
     if (p.opts.command == ToolCommand::import_events) {
         if (p.operands.size() != 1)

@@ -105,6 +105,10 @@ TEST_F(ImportExportTest, ExportWritesAllDayEventsAYearlyRuleAndTheFeastOfEachYea
         events.push_back(body);
     }
     EXPECT_EQ(events, (std::vector<std::string>{
+                          // An anniversary in the same year at every export, without its "*".
+                          "DTSTART;VALUE=DATE:20000612\r\nDTEND;VALUE=DATE:20000613\r\n"
+                          "SUMMARY:Anniversaire\r\nTRANSP:TRANSPARENT\r\n"
+                          "RRULE:FREQ=YEARLY\r\n",
                           "DTSTART;VALUE=DATE:20260305\r\nDTEND;VALUE=DATE:20260306\r\n"
                           "SUMMARY:Réunion\r\nTRANSP:TRANSPARENT\r\n",
                           // 31/4 is kept as typed in the diary and placed on 1/5.
@@ -112,9 +116,6 @@ TEST_F(ImportExportTest, ExportWritesAllDayEventsAYearlyRuleAndTheFeastOfEachYea
                           "SUMMARY:Fin avril\r\nTRANSP:TRANSPARENT\r\n",
                           "DTSTART;VALUE=DATE:20260524\r\nDTEND;VALUE=DATE:20260525\r\n"
                           "SUMMARY:* Jour de la Pentecôte\r\nTRANSP:TRANSPARENT\r\n",
-                          "DTSTART;VALUE=DATE:20260612\r\nDTEND;VALUE=DATE:20260613\r\n"
-                          "SUMMARY:* Anniversaire\r\nTRANSP:TRANSPARENT\r\n"
-                          "RRULE:FREQ=YEARLY\r\n",
                           "DTSTART;VALUE=DATE:20270516\r\nDTEND;VALUE=DATE:20270517\r\n"
                           "SUMMARY:* Jour de la Pentecôte\r\nTRANSP:TRANSPARENT\r\n",
                       }));
@@ -286,7 +287,7 @@ TEST_F(ImportExportTest, RefusesWhenTheTableWouldExceed1000Events) {
     const auto before = pair_bytes();
     const auto r = run({"import", folder.file("n.csv"), "--date", "1/3/2026"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("3 événements nouveaux, mais la table n'a de place que pour 2"),
+    EXPECT_NE(r.err.find("plus de 2 événements nouveaux, mais la table n'a de place que pour 2"),
               std::string::npos)
         << r.err;
     EXPECT_EQ(pair_bytes(), before);

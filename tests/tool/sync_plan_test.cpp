@@ -140,7 +140,7 @@ const std::vector<Case>& cases() {
          {0, 0, 0, 1, 0, 0},
          {"01/01/2026 * Jour de l'an", "05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste",
           "20/09/2026 Vendanges"},
-         {"* Jour de Pâques", "* Jour de l'an", "Dentiste", "Vendanges"}},
+         {"* Jour de Pâques", "Dentiste", "Jour de l'an", "Vendanges"}},
         {"new in the vdir, a timed event with an alarm",
          [](World& w) {
              w.files["x.ics"] = item("x@phone", ":20260618T093000", "Cinéma",
