@@ -9,7 +9,7 @@ events with the same events.
 
     sync_radicale.py --tool PATH [--only NAME ...] [--keep]
 """
-import argparse, collections, concurrent.futures, http.client, os, shutil, signal, socket
+import argparse, collections, concurrent.futures, ctypes, http.client, os, shutil, signal, socket
 import struct, subprocess, sys, tempfile, textwrap, threading, time, traceback
 import xml.etree.ElementTree as ET
 
@@ -117,6 +117,12 @@ def clean_env():
     return env
 
 
+def die_with_parent():
+    """The server goes when this driver goes, even killed by a test timeout."""
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
 class Radicale:
     def __init__(self, root):
         self.port = free_port()
@@ -138,7 +144,8 @@ class Radicale:
         self.log = open(os.path.join(root, "radicale.log"), "w")
         self.process = subprocess.Popen(["/usr/bin/python3", "-m", "radicale", "--config", config],
                                         stdout=self.log, stderr=subprocess.STDOUT,
-                                        env=clean_env(), start_new_session=True)
+                                        env=clean_env(), start_new_session=True,
+                                        preexec_fn=die_with_parent)
         deadline = time.time() + 20
         while True:
             try:
@@ -623,6 +630,8 @@ def main():
               if (not options.only or n in options.only) and n not in options.skip]
     root = tempfile.mkdtemp(prefix="qv-sync-")
     server = None
+    # A SIGTERM (ctest's timeout, a Ctrl-C sent as TERM) still stops the server below.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     failures = []
     try:
         server = Radicale(root)
