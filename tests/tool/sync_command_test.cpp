@@ -136,6 +136,23 @@ TEST_F(SyncCommandTest, AConflictEndsWithStatusThreeAndTheDiaryKeptAsACopy) {
     EXPECT_EQ(sync().status, 0);
 }
 
+TEST_F(SyncCommandTest, TheStateLivesBesideTheRealDataFile) {
+    const std::string real = folder.file("real");
+    ::mkdir(real.c_str(), 0755);
+    test::write_pair(real, {event(1, 2, 2026, "Un")});
+    const std::string linked = folder.file("linked");
+    ::mkdir(linked.c_str(), 0755);
+    for (const char* name : {kDataFileName, kIndexFileName})
+        ASSERT_EQ(::symlink((real + "/" + name).c_str(), (linked + "/" + name).c_str()), 0);
+
+    const auto r = run({"--dossier", linked, "sync", vdir});
+    ASSERT_EQ(r.status, 0) << r.err;
+    char full[PATH_MAX];
+    ASSERT_TRUE(::realpath(vdir.c_str(), full));
+    EXPECT_TRUE(std::filesystem::exists(real + "/" + sync_state_name(full)));
+    EXPECT_EQ(names_in(linked), (std::vector<std::string>{kDataFileName, kIndexFileName}));
+}
+
 TEST_F(SyncCommandTest, UsageOfTheCommand) {
     for (const auto& args : std::vector<std::vector<std::string>>{
              {"sync"}, {"sync", "a", "b"}, {"sync", "v", "--sortie", "x"}}) {
