@@ -580,10 +580,12 @@ def room_for_incoming_events(ctx):
     full = ctx.expected + [(1 + i % 28, 1 + (i // 28) % 12, 2030 + i // 336, "E%d" % i)
                            for i in range(998 - len(ctx.expected))]
     write_diary(ctx.diary, full)
-    before = ctx.snapshot()
+    before, items = ctx.snapshot(), ctx.calendar.items()
     r = ctx.sync()
     assert r.returncode == 1 and "1 événement" in r.stderr, r.stderr
     assert ctx.snapshot() == before, "a refused sync changed files"
+    ctx.vdirsyncer("sync")
+    assert ctx.calendar.items() == items, "a refused sync changed the server"
 
 
 def a_thousand_events(ctx):
