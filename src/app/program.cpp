@@ -37,6 +37,7 @@ int run_program(Console& console, const std::vector<std::string>& args, const st
         write_usage(console);
         return 0;
     }
+    if (!console.usable()) return 1;
     write_line(console, "Initialisation Quovarines ..."_cp);
     std::unique_ptr<State> st = allocate_state(console);
     st->critical_mode = *mode;

@@ -43,6 +43,11 @@ class Backend {
     virtual void sound(int hz) = 0;
     virtual void no_sound() = 0;
 
+    // Whether the program can run on this display; when not, the user has
+    // been told why. Asked once the command line is known good, before any
+    // file is read.
+    virtual bool usable() { return true; }
+
     // True once the terminal went away or the process was asked to end
     // (SIGHUP, SIGTERM).
     virtual bool stop_requested() { return false; }

@@ -75,6 +75,9 @@ class Console {
 
     [[noreturn]] void halt(int status);
 
+    // False when the display cannot run the program (the user has been told why).
+    bool usable() { return backend_.usable(); }
+
     // Shows the screen model on the backend (done before every wait).
     void present();
 

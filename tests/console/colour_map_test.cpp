@@ -16,6 +16,7 @@ struct StyleCase {
     int attr;
     PairColours colours;  // of the pair the cell is drawn with
     bool bold, blink, reverse;
+    bool underline = false;
 };
 
 void check(ColourDepth depth, const StyleCase& c) {
@@ -23,6 +24,7 @@ void check(ColourDepth depth, const StyleCase& c) {
     EXPECT_EQ(style.bold, c.bold) << c.attr;
     EXPECT_EQ(style.blink, c.blink) << c.attr;
     EXPECT_EQ(style.reverse, c.reverse) << c.attr;
+    EXPECT_EQ(style.underline, c.underline) << c.attr;
     const PairColours colours = pair_colours(style.pair, depth);
     EXPECT_EQ(colours.fg, c.colours.fg) << c.attr;
     EXPECT_EQ(colours.bg, c.colours.bg) << c.attr;
@@ -54,18 +56,33 @@ TEST(StyleFor, EightColoursGiveBrightForegroundsThroughBold) {
     for (const StyleCase& c : cases) check(ColourDepth::eight, c);
 }
 
-TEST(StyleFor, WithoutColourCriticalRowsAndLabelsAreReversed) {
+TEST(StyleFor, WithoutColourCriticalRowsAndLabelsStandOut) {
     const StyleCase cases[] = {
         {30, {7, 0}, true, false, false},  // list on blue: plain
-        {31, {7, 0}, true, false, false}, {0x07, {7, 0}, false, false, false},
-        {64, {7, 0}, false, false, true}, {112, {7, 0}, false, false, true},
-        {80, {7, 0}, false, false, true}, {78, {7, 0}, true, false, true},
+        {31, {7, 0}, true, false, false},
+        {0x07, {7, 0}, false, false, false},
+        {64, {7, 0}, true, false, true},          // overdue: bold reverse
+        {112, {7, 0}, false, false, true},        // today: reverse
+        {80, {7, 0}, false, false, false, true},  // coming: underlined
+        {78, {7, 0}, true, false, true},          // labels and questions
         {206, {7, 0}, true, true, true},
+        {48, {7, 0}, false, false, true},  // help text, black on cyan
     };
     for (const StyleCase& c : cases) {
         EXPECT_EQ(style_for(static_cast<std::uint8_t>(c.attr), ColourDepth::none).pair, 0);
         check(ColourDepth::none, c);
     }
+}
+
+TEST(StyleFor, WithoutColourTheThreeCriticalRowsDiffer) {
+    const CellStyle overdue = style_for(64, ColourDepth::none);
+    const CellStyle today = style_for(112, ColourDepth::none);
+    const CellStyle coming = style_for(80, ColourDepth::none);
+    const CellStyle plain = style_for(30, ColourDepth::none);
+    EXPECT_NE(overdue, today);
+    EXPECT_NE(overdue, coming);
+    EXPECT_NE(today, coming);
+    for (const CellStyle& row : {overdue, today, coming}) EXPECT_NE(row, plain);
 }
 
 TEST(StyleFor, EveryAttributeHasItsOwnPairWithinTheTerminalsRange) {

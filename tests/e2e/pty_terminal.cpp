@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <stdexcept>
 
@@ -71,6 +72,15 @@ std::string key_sequence(const std::string& term, Key key) {
     return cache[id] = sequence;
 }
 
+std::optional<pid_t> child_of(pid_t parent) {
+    const std::string path =
+        "/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children";
+    std::ifstream children(path);
+    pid_t child = 0;
+    if (children >> child) return child;
+    return std::nullopt;
+}
+
 PtyTerminal::PtyTerminal(const RunOptions& options) : term_(options.term) {
     winsize size{};
     size.ws_row = static_cast<unsigned short>(options.rows);
@@ -93,7 +103,10 @@ PtyTerminal::PtyTerminal(const RunOptions& options) : term_(options.term) {
     if (pid_ < 0) throw std::runtime_error("forkpty");
     if (pid_ == 0) {
         if (chdir(options.folder.c_str()) != 0) _exit(126);
-        setenv("TERM", options.term.c_str(), 1);
+        if (options.term.empty())
+            unsetenv("TERM");
+        else
+            setenv("TERM", options.term.c_str(), 1);
         unsetenv("LC_ALL");
         unsetenv("LC_CTYPE");
         unsetenv("ESCDELAY");
@@ -259,6 +272,12 @@ bool PtyTerminal::reverse_at(int x, int y) const {
     VTermScreenCell cell{};
     vterm_screen_get_cell(screen_, VTermPos{y - 1, x - 1}, &cell);
     return cell.attrs.reverse;
+}
+
+bool PtyTerminal::underline_at(int x, int y) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{y - 1, x - 1}, &cell);
+    return cell.attrs.underline != 0;
 }
 
 }  // namespace qv::e2e

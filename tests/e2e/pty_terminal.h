@@ -25,9 +25,9 @@ using test::TempFolder;
 struct RunOptions {
     std::string binary = QV_BINARY;
     std::vector<std::string> args = {};
-    std::filesystem::path folder = {};  // the program's current folder (required)
-    std::string term = "xterm-256color";
-    std::string lang = "C.UTF-8";  // empty: LANG unset
+    std::filesystem::path folder = {};    // the program's current folder (required)
+    std::string term = "xterm-256color";  // empty: TERM unset
+    std::string lang = "C.UTF-8";         // empty: LANG unset
     std::optional<std::string> fake_time =
         std::nullopt;  // "2026-12-22 10:00:00", clock running from there
     std::vector<std::pair<std::string, std::string>> extra_env = {};
@@ -64,6 +64,9 @@ enum class Key {
 // the entry has none.
 std::string key_sequence(const std::string& term, Key key);
 
+// The first child of a process (the program started by a shell), if any yet.
+std::optional<pid_t> child_of(pid_t parent);
+
 class PtyTerminal {
   public:
     explicit PtyTerminal(const RunOptions& options);
@@ -93,6 +96,7 @@ class PtyTerminal {
     std::uint8_t attr_at(int x, int y) const;
     bool bold_at(int x, int y) const;
     bool reverse_at(int x, int y) const;
+    bool underline_at(int x, int y) const;
     bool alternate_screen() const { return alternate_screen_; }
     bool cursor_visible() const { return cursor_visible_; }
 

@@ -49,17 +49,29 @@ TEST_P(EveryTerminal, GlyphsColoursAndKeys) {
     EXPECT_EQ(t.row_text(1), kGlyphRow) << "LANG=C still shows every glyph";
 
     // Cells of row 2 in the attributes of the critical rows, labels, notices,
-    // status rows and plain text, every third column.
-    const int attrs[] = {64, 112, 80, 78, 206, 31, 14, 7};
-    const bool colour = term != "vt220";
+    // status rows and plain text, every third column, with the styles a
+    // terminal without colour shows them in: the overdue, today's and coming
+    // rows each in its own.
+    struct Shown {
+        int attr;
+        bool bold, reverse, underline;
+    };
+    const Shown cells[] = {
+        {64, true, true, false},  {112, false, true, false}, {80, false, false, true},
+        {78, true, true, false},  {206, true, true, false},  {31, true, false, false},
+        {14, true, false, false}, {7, false, false, false},
+    };
+    const bool colour = term != "vt220" && term != "vt100";
     for (int i = 0; i < 8; ++i) {
         const int x = 1 + 3 * i;
+        const Shown& c = cells[i];
         if (colour) {
-            EXPECT_EQ(t.attr_at(x, 2), attrs[i]) << term << " column " << x;
+            EXPECT_EQ(t.attr_at(x, 2), c.attr) << term << " column " << x;
+            EXPECT_FALSE(t.underline_at(x, 2)) << term << " column " << x;
         } else {
-            const int bg = (attrs[i] >> 4) & 7;
-            EXPECT_EQ(t.reverse_at(x, 2), bg != 0 && bg != 1) << term << " column " << x;
-            EXPECT_EQ(t.bold_at(x, 2), (attrs[i] & 8) != 0) << term << " column " << x;
+            EXPECT_EQ(t.bold_at(x, 2), c.bold) << term << " attribute " << c.attr;
+            EXPECT_EQ(t.reverse_at(x, 2), c.reverse) << term << " attribute " << c.attr;
+            EXPECT_EQ(t.underline_at(x, 2), c.underline) << term << " attribute " << c.attr;
         }
     }
     if (colour) {
@@ -99,7 +111,7 @@ TEST_P(EveryTerminal, GlyphsColoursAndKeys) {
 
 INSTANTIATE_TEST_SUITE_P(Terminals, EveryTerminal,
                          ::testing::Values("xterm-256color", "xterm", "screen-256color",
-                                           "tmux-256color", "linux", "vt220"),
+                                           "tmux-256color", "linux", "vt220", "vt100"),
                          [](const auto& info) {
                              std::string name = info.param;
                              for (char& c : name)
@@ -142,6 +154,18 @@ TEST(TerminalKeys, LoneEscapeArrivesWithin50Milliseconds) {
         const auto took = std::chrono::steady_clock::now() - start;
         EXPECT_LT(took, std::chrono::milliseconds(50));
     }
+}
+
+TEST(TerminalKeys, LoneEscapeWaitsForEscdelayWhenSet) {
+    TempFolder folder;
+    RunOptions options = probe(folder, "xterm-256color");
+    options.extra_env = {{"ESCDELAY", "400"}};
+    PtyTerminal t(options);
+    ASSERT_TRUE(shows_probe(t));
+    const auto start = std::chrono::steady_clock::now();
+    t.send("\033");
+    ASSERT_TRUE(t.wait_for([&] { return logged_keys(t) == "[27]"; }, 2000)) << t.screen_text();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(350));
 }
 
 TEST(TerminalLeaving, CtrlCEndsWith255AndACaretC) {

@@ -12,6 +12,8 @@ constexpr int kDefaultSlot = 7;
 // list (the clock's second, a page) then needs no colour change around it.
 constexpr int kRestingAttr = 0x1E;
 
+constexpr int kBlack = 0, kBlue = 1, kRed = 4, kMagenta = 5;
+
 int eight_colour_slot(int fg, int bg) {
     const int slot = fg + 8 * bg;
     if (slot == 0) return kDefaultSlot;
@@ -41,8 +43,9 @@ CellStyle style_for(std::uint8_t attr, ColourDepth depth) {
             style.bold = fg >= 8;
             break;
         case ColourDepth::none:
-            style.bold = fg >= 8;
-            style.reverse = bg != 0 && bg != 1;
+            style.bold = fg >= 8 || bg == kRed;
+            style.reverse = bg != kBlack && bg != kBlue && bg != kMagenta;
+            style.underline = bg == kMagenta;
             break;
     }
     return style;

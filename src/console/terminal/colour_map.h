@@ -12,6 +12,7 @@ struct CellStyle {
     bool bold = false;
     bool blink = false;
     bool reverse = false;
+    bool underline = false;
     bool operator==(const CellStyle&) const = default;
 };
 
@@ -28,8 +29,10 @@ short ansi_colour(int pc_colour);
 //  updates), the others are pairs 1..128.
 //  8 colours: pairs 0..63, bright foregrounds through bold; pair 0 is white
 //  on black.
-//  No colour: bright through bold, and reverse video for every background
-//  but black and blue, so the critical rows, labels and questions stand out.
+//  No colour: bright through bold; a red background (overdue rows, labels,
+//  questions) in bold reverse video, magenta (coming rows) underlined, and
+//  reverse video for the other backgrounds but black and blue (today's
+//  rows), so the three kinds of critical rows stay apart.
 CellStyle style_for(std::uint8_t attr, ColourDepth depth);
 
 // The colours of a pair (0..128 for 16 colours, 0..63 for 8); those of pair

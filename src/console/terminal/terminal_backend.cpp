@@ -23,6 +23,7 @@
 #include "console/cp437.h"
 #include "console/terminal/colour_map.h"
 #include "console/terminal/key_decoder.h"
+#include "console/terminal/terminal_checks.h"
 #include "console/terminal/terminal_signals.h"
 
 namespace qv {
@@ -31,6 +32,9 @@ namespace {
 namespace sig = terminal_signals;
 
 const wchar_t* const kTooSmall = L"Agrandissez la fenêtre à 80×25 au moins";
+// Short lines, for the narrowest windows.
+const wchar_t* const kKeysIgnored[] = {L"Touches ignorées d'ici là, sauf Ctrl-C",
+                                       L"qui quitte sans enregistrer."};
 
 // Sequences terminals send although their terminfo entry names others.
 struct ExtraKey {
@@ -86,6 +90,7 @@ struct TerminalBackend::Impl {
     bool started = false;
     bool ended = false;
     bool finished = false;
+    bool refused = false;  // the terminal could not be used: nothing of the screen is shown
     SCREEN* terminal = nullptr;
     termios saved_modes{};
     ColourDepth depth = ColourDepth::none;
@@ -114,6 +119,8 @@ struct TerminalBackend::Impl {
     void read_keys();
     void handle_signals(bool woken);
     void suspend();
+    bool too_small() const { return LINES < kScreenHeight || COLS < kScreenWidth; }
+    int suspend_key() const;
 };
 
 TerminalBackend::Impl* TerminalBackend::Impl::active = nullptr;
@@ -125,15 +132,19 @@ void TerminalBackend::Impl::start() {
     std::setlocale(LC_CTYPE, "");
     if (!locale_is_utf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
     tcgetattr(STDIN_FILENO, &saved_modes);
-    set_escdelay(25);
     terminal = newterm(nullptr, stdout, stdin);
     if (terminal == nullptr) {
         ended = true;
-        const char* name = std::getenv("TERM");
-        std::fprintf(stderr, "quovarin : terminal inutilisable (TERM=%s).\n", name ? name : "");
+        refused = true;
+        TerminalFacts facts;
+        if (const char* name = std::getenv("TERM")) facts.term = name;
+        facts.known = false;
+        std::fprintf(stderr, "%s\n", terminal_refusal(facts).c_str());
         throw ProgramExit{1};
     }
-    set_escdelay(25);
+    // newterm reads ESCDELAY itself, but leaves ncurses' second-long default
+    // when it is unset.
+    set_escdelay(escape_delay_ms(std::getenv("ESCDELAY")));
     raw();
     noecho();
     nonl();
@@ -188,13 +199,14 @@ void TerminalBackend::Impl::show_cursor(bool visible) {
 }
 
 void TerminalBackend::Impl::draw() {
-    if (LINES < kScreenHeight || COLS < kScreenWidth) {
+    if (too_small()) {
         // White on black, whatever pair 0 is.
         const chtype plain = COLOR_PAIR(style_for(0x07, depth).pair);
         wbkgdset(stdscr, plain | ' ');
         erase();
         wattrset(stdscr, plain);
         mvaddwstr(0, 0, kTooSmall);
+        for (int row = 0; row < 2; ++row) mvaddwstr(row + 1, 0, kKeysIgnored[row]);
         wattrset(stdscr, A_NORMAL);
         wbkgdset(stdscr, ' ');
         show_cursor(false);
@@ -222,6 +234,7 @@ void TerminalBackend::Impl::draw() {
             if (style.bold) attrs |= A_BOLD;
             if (style.blink) attrs |= A_BLINK;
             if (style.reverse) attrs |= A_REVERSE;
+            if (style.underline) attrs |= A_UNDERLINE;
             const wchar_t text[2] = {static_cast<wchar_t>(cp437_to_unicode(cells[x].ch)), L'\0'};
             setcchar(&run[x - from], text, attrs, style.pair, nullptr);
             seen[x] = cells[x];
@@ -263,6 +276,13 @@ void TerminalBackend::Impl::redraw_all() {
     draw();
 }
 
+// The terminal's own suspend character (Ctrl-Z unless changed with stty),
+// which raw mode hands over as a byte.
+int TerminalBackend::Impl::suspend_key() const {
+    const cc_t key = saved_modes.c_cc[VSUSP];
+    return key == _POSIX_VDISABLE ? -1 : key;
+}
+
 void TerminalBackend::Impl::read_keys() {
     if (!started || ended) return;
     for (int value = wgetch(stdscr); value != ERR; value = wgetch(stdscr)) {
@@ -270,7 +290,15 @@ void TerminalBackend::Impl::read_keys() {
             redraw_all();
             continue;
         }
-        if (const auto key = decoder.feed(value)) keys.push_back(*key);
+        if (value == suspend_key()) {
+            suspend();
+            continue;
+        }
+        const auto key = decoder.feed(value);
+        if (!key) continue;
+        // Behind the notice of a small window nothing may act unseen.
+        if (too_small() && key->ch != kCtrlC) continue;
+        keys.push_back(*key);
     }
 }
 
@@ -310,6 +338,14 @@ TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
     sig::install();
 }
 
+bool TerminalBackend::usable() {
+    const std::string refusal = terminal_refusal(read_terminal_facts());
+    if (refusal.empty()) return true;
+    impl_->refused = true;
+    std::fprintf(stderr, "%s\n", refusal.c_str());
+    return false;
+}
+
 TerminalBackend::~TerminalBackend() {
     impl_->leave();
 }
@@ -338,7 +374,10 @@ bool TerminalBackend::wait_input(int timeout_ms) {
         pollfd fds[2] = {{sig::wake_fd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
         const int ready = poll(fds, reading ? 2 : 1, wait);
         if (ready == 0) break;  // timed out, or nothing there on a look
-        if (ready < 0 && errno != EINTR) break;
+        if (ready < 0 && errno != EINTR) {
+            sig::request_stop();  // the input can no longer be watched: as a hang-up
+            break;
+        }
         if (fds[0].revents & POLLIN) t.handle_signals(true);
         if (reading && fds[1].revents != 0) {
             int available = 0;
@@ -406,6 +445,8 @@ void TerminalBackend::finish(const Screen& screen, int exit_status) {
     t.finished = true;
     t.leave();
     std::fflush(stdout);
+    // The reason of a refusal is on standard error; the screen was never shown.
+    if (t.refused) return;
     // What the alternate screen showed is gone with it: the last message is
     // written again on the normal screen.
     std::string text;

@@ -18,6 +18,9 @@ class TerminalBackend : public Backend {
     // rows of the screen's active window to standard output. Idempotent.
     void finish(const Screen& screen, int exit_status);
 
+    // Refuses, with a French message on standard error, an input that is not
+    // a terminal and a TERM that is unset, unknown or cannot place the cursor.
+    bool usable() override;
     void present(const Screen& screen) override;
     bool wait_input(int timeout_ms) override;
     std::optional<KeyEvent> take_key() override;

@@ -16,6 +16,22 @@ std::atomic<bool> stop{false};
 int pipe_fds[2] = {-1, -1};
 
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
+
+// Signals whose default action ends the process: each ends it as a hang-up
+// does, saving what was modified and putting the terminal back.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGTERM,   SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,  SIGPIPE,
+                                  SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
+
+// The real-time signals end the process too; their range is read once, out
+// of the handler.
+int first_realtime = 0, last_realtime = -1;
+
+bool ends_the_program(int sig) {
+    for (int ending : kEndingSignals)
+        if (sig == ending) return true;
+    return sig >= first_realtime && sig <= last_realtime;
+}
+
 struct sigaction previous_crash_actions[sizeof kCrashSignals / sizeof kCrashSignals[0]];
 
 char restore_bytes[512];
@@ -32,12 +48,11 @@ void wake() {
 
 void on_event(int sig) {
     unsigned event = 0;
+    if (ends_the_program(sig)) {
+        stop.store(true);
+        event = kStop;
+    }
     switch (sig) {
-        case SIGHUP:
-        case SIGTERM:
-            stop.store(true);
-            event = kStop;
-            break;
         case SIGINT:
             event = kInterrupt;
             break;
@@ -84,10 +99,11 @@ void install() {
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
         fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
-    for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGTSTP, SIGCONT, SIGWINCH})
-        set_handler(sig, on_event);
-    // A vanished terminal shows as failed writes, never as a fatal signal.
-    signal(SIGPIPE, SIG_IGN);
+    for (int sig : {SIGINT, SIGTSTP, SIGCONT, SIGWINCH}) set_handler(sig, on_event);
+    for (int sig : kEndingSignals) set_handler(sig, on_event);
+    first_realtime = SIGRTMIN;
+    last_realtime = SIGRTMAX;
+    for (int sig = first_realtime; sig <= last_realtime; ++sig) set_handler(sig, on_event);
     for (std::size_t i = 0; i < sizeof kCrashSignals / sizeof kCrashSignals[0]; ++i) {
         struct sigaction action {};
         action.sa_sigaction = on_crash;

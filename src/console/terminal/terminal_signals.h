@@ -10,7 +10,8 @@
 namespace qv::terminal_signals {
 
 enum Event : unsigned {
-    kStop = 1,       // SIGHUP, SIGTERM, or the terminal went away
+    kStop = 1,       // SIGHUP, SIGTERM and every other ending signal but SIGINT,
+                     // or the terminal went away
     kInterrupt = 2,  // SIGINT: taken as Ctrl-C
     kSuspend = 4,    // SIGTSTP
     kResume = 8,     // SIGCONT
