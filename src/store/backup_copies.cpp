@@ -48,7 +48,11 @@ SaveResult keep_copy(const std::string& path, const std::string& dir, const char
     struct stat st;
     if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) return {};
     const std::string backup = path + "~";
-    const std::string temp = join_path(dir, ("." + std::string(name) + "~.new").c_str());
+    // Appended piece by piece: GCC 12 at -O3 warns wrongly on "." + name (-Wrestrict).
+    std::string temp_name = ".";
+    temp_name += name;
+    temp_name += "~.new";
+    const std::string temp = join_path(dir, temp_name.c_str());
     ::unlink(temp.c_str());  // the remains of a copy that was cut short
     if (const int err = make_copy(path, temp)) return {SaveStatus::create_failed, {err, name}};
     if (::rename(temp.c_str(), backup.c_str()) != 0) {

@@ -22,7 +22,11 @@ std::string base_of(const std::string& path) {
 // A temporary named after the real file, so two links to one file share it
 // and the interrupted-save recovery finds it again.
 std::string temp_beside(const std::string& path) {
-    return join_path(folder_of(path), ("." + base_of(path) + ".new").c_str());
+    // Appended piece by piece: GCC 12 at -O3 warns wrongly on "." + name (-Wrestrict).
+    std::string name = ".";
+    name += base_of(path);
+    name += ".new";
+    return join_path(folder_of(path), name.c_str());
 }
 
 }  // namespace

@@ -1,46 +1,38 @@
 #include "tool/content_lines.h"
 
-#include <algorithm>
-
 namespace qv {
 namespace {
 
-std::string upper(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; });
-    return out;
-}
-
-// name *(";" param) ":" value; quoted parameter values may hold ":" and ";".
-bool split(const std::string& logical, ContentLine& out) {
+// name *(";" param) ":" value; quoted parameter values may hold ":" ";" ",".
+// A parameter of several values keeps them as written, quotes and all, unless
+// it is one quoted value.
+bool split(std::string_view logical, ContentLine& out) {
     std::size_t i = logical.find_first_of(";:");
-    if (i == std::string::npos || i == 0) return false;
-    out.name = upper(std::string_view(logical).substr(0, i));
+    if (i == std::string_view::npos || i == 0) return false;
+    out.name = logical.substr(0, i);
     while (logical[i] == ';') {
         const std::size_t eq = logical.find('=', i + 1);
-        if (eq == std::string::npos) return false;
-        std::string name = upper(std::string_view(logical).substr(i + 1, eq - i - 1));
-        std::string value;
+        if (eq == std::string_view::npos) return false;
+        const std::string_view name = logical.substr(i + 1, eq - i - 1);
         std::size_t j = eq + 1;
         for (;;) {
             if (j < logical.size() && logical[j] == '"') {
-                const std::size_t close = logical.find('"', j + 1);
-                if (close == std::string::npos) return false;
-                value.append(logical, j + 1, close - j - 1);
-                j = close + 1;
+                j = logical.find('"', j + 1);
+                if (j == std::string_view::npos) return false;
+                ++j;
             } else {
-                const std::size_t end = logical.find_first_of(",;:", j);
-                if (end == std::string::npos) return false;
-                value.append(logical, j, end - j);
-                j = end;
+                j = logical.find_first_of(",;:", j);
+                if (j == std::string_view::npos) return false;
             }
             if (j >= logical.size()) return false;
             if (logical[j] != ',') break;
-            value += ',';
             ++j;
         }
-        out.params.emplace_back(std::move(name), std::move(value));
+        std::string_view value = logical.substr(eq + 1, j - eq - 1);
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"' &&
+            value.find('"', 1) == value.size() - 1)
+            value = value.substr(1, value.size() - 2);
+        out.params.emplace_back(name, value);
         i = j;
         if (logical[i] != ';' && logical[i] != ':') return false;
     }
@@ -50,23 +42,42 @@ bool split(const std::string& logical, ContentLine& out) {
 
 }  // namespace
 
-const std::string* ContentLine::param(std::string_view wanted) const {
-    for (const auto& [name, value] : params) {
-        if (name == wanted) return &value;
+bool equal_nocase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+        if (x != y) return false;
     }
-    return nullptr;
+    return true;
 }
 
-std::variant<std::vector<ContentLine>, ContentLineError> content_lines(std::string_view text) {
-    std::vector<ContentLine> out;
-    std::string logical;
+bool ContentLine::is(std::string_view wanted) const {
+    return equal_nocase(name, wanted);
+}
+
+std::optional<std::string_view> ContentLine::param(std::string_view wanted) const {
+    for (const auto& [n, v] : params) {
+        if (equal_nocase(n, wanted)) return v;
+    }
+    return std::nullopt;
+}
+
+std::optional<ContentLineError> for_each_content_line(
+    std::string_view text, const std::function<void(const ContentLine&)>& take) {
+    ContentLine cl;
+    std::string unfolded;  // only for lines that continue on the next ones
+    std::string_view logical;
+    bool folded = false;
     int logical_line = 0, line = 0;
-    // A line that is not "name:value" is left out, as calendar programs do.
     auto flush = [&] {
-        ContentLine cl;
+        const std::string_view whole = folded ? std::string_view(unfolded) : logical;
+        cl.params.clear();
         cl.line = logical_line;
-        if (!logical.empty() && split(logical, cl)) out.push_back(std::move(cl));
-        logical.clear();
+        if (!whole.empty() && split(whole, cl)) take(cl);
+        logical = {};
+        folded = false;
     };
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -75,20 +86,26 @@ std::variant<std::vector<ContentLine>, ContentLineError> content_lines(std::stri
         std::string_view physical = text.substr(pos, end - pos);
         pos = end + 1;
         ++line;
-        if (physical.ends_with('\r')) physical.remove_suffix(1);
+        if (!physical.empty() && physical.back() == '\r') physical.remove_suffix(1);
         const bool continues = !physical.empty() && (physical[0] == ' ' || physical[0] == '\t');
         if (continues && !logical.empty()) {
             physical.remove_prefix(1);
+            if (!folded) {
+                unfolded.assign(logical);
+                folded = true;
+            }
+            unfolded.append(physical);
+            logical = unfolded;
         } else {
             flush();
             logical_line = line;
+            logical = physical;
         }
-        if (logical.size() + physical.size() > kMaxContentLine)
+        if (logical.size() > kMaxContentLine)
             return ContentLineError{logical_line, "ligne de plus de 1 Mio (1 048 576 octets)"};
-        logical.append(physical);
     }
     flush();
-    return out;
+    return std::nullopt;
 }
 
 std::string unescaped_text(std::string_view value) {

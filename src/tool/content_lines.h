@@ -1,10 +1,11 @@
 // iCalendar's content lines: unfolded, split into name, parameters and value.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
 namespace qv {
@@ -12,14 +13,18 @@ namespace qv {
 // A logical line longer than this is refused before anything is parsed.
 inline constexpr std::size_t kMaxContentLine = 1 << 20;
 
+// Views into the text (or into the unfolded copy of a folded line), valid
+// during the call that receives them.
 struct ContentLine {
-    std::string name;                                         // upper case
-    std::vector<std::pair<std::string, std::string>> params;  // names upper case, unquoted
-    std::string value;
+    std::string_view name;
+    std::vector<std::pair<std::string_view, std::string_view>> params;  // quotes removed
+    std::string_view value;
     int line = 0;  // the physical line where it begins, from 1
 
-    // The parameter's value, or nullptr.
-    const std::string* param(std::string_view name) const;
+    // Names compare without regard to case.
+    bool is(std::string_view wanted) const;
+    // The parameter's value, or nothing.
+    std::optional<std::string_view> param(std::string_view wanted) const;
 };
 
 struct ContentLineError {
@@ -27,10 +32,13 @@ struct ContentLineError {
     std::string what;
 };
 
-// Lines end with CR LF or LF alone; a line beginning with a blank or a tab
-// continues the one before. Blank lines, and lines that are not
-// "name[;params]:value", are skipped.
-std::variant<std::vector<ContentLine>, ContentLineError> content_lines(std::string_view text);
+// Calls `take` with each content line in order. Lines end with CR LF or LF
+// alone; a line beginning with a blank or a tab continues the one before.
+// Blank lines, and lines that are not "name[;params]:value", are skipped.
+std::optional<ContentLineError> for_each_content_line(
+    std::string_view text, const std::function<void(const ContentLine&)>& take);
+
+bool equal_nocase(std::string_view a, std::string_view b);
 
 // TEXT values: "\\n" and "\\N" become line ends, "\\," "\\;" "\\\\" the character.
 std::string unescaped_text(std::string_view value);

@@ -115,7 +115,9 @@ std::vector<OutgoingEvent> events_for_export(const EventTable& table, const Civi
             continue;
         }
         if (!e->yearly) {
-            e->uid = uids.make(identity('D', rec.day, rec.month, rec.year, rec.text));
+            // The day it falls on: 31/4 and 1/5 are the same event.
+            const CivilDate date = actual_date(rec.day, rec.month, rec.year);
+            e->uid = uids.make(identity('D', date.day, date.month, date.year, rec.text));
         } else {
             // The year of a permanent event changes at every start: not part of its identity.
             const Anniversary a = anniversary_of(rec.day, rec.month);

@@ -137,11 +137,21 @@ class LocalDates {
     ZoneSwitch zones_;
 };
 
+// A date value with the zone it is given in, copied out of its line.
+struct DatedValue {
+    std::string value;
+    std::optional<std::string> tzid;
+    explicit DatedValue(const ContentLine& cl) : value(cl.value) {
+        if (const auto z = cl.param("TZID")) tzid = std::string(*z);
+    }
+    const std::string* zone() const { return tzid ? &*tzid : nullptr; }
+};
+
 struct RawEvent {
-    std::optional<ContentLine> start;
+    std::optional<DatedValue> start;
     std::string uid, summary;
     std::vector<std::string> rules;
-    std::vector<ContentLine> exdates;
+    std::vector<DatedValue> exdates;
     bool cancelled = false, changed_occurrence = false;
 };
 
@@ -159,14 +169,14 @@ class Reader {
             out_.error = where + " : pas de date de début (DTSTART) lisible";
             return;
         }
-        IncomingEvent e{dates_.of(*start, ev.start->param("TZID")), ev.summary, false, where};
+        IncomingEvent e{dates_.of(*start, ev.start->zone()), ev.summary, false, where};
         std::vector<std::int64_t> excluded;
-        for (const ContentLine& ex : ev.exdates) {
+        for (const DatedValue& ex : ev.exdates) {
             std::string_view list = ex.value;
             while (!list.empty()) {
                 const auto comma = list.find(',');
                 if (const auto m = parse_moment(list.substr(0, comma)))
-                    excluded.push_back(civil_days(dates_.of(*m, ex.param("TZID"))));
+                    excluded.push_back(civil_days(dates_.of(*m, ex.zone())));
                 list.remove_prefix(comma == std::string_view::npos ? list.size() : comma + 1);
             }
         }
@@ -227,57 +237,67 @@ class Reader {
 
 IncomingEvents events_from_icalendar(const std::string& text) {
     IncomingEvents out;
-    auto parsed = content_lines(text);
-    if (const auto* err = std::get_if<ContentLineError>(&parsed)) {
+    Reader reader(out);
+    std::vector<std::string> open;  // the components we are in, in upper case
+    std::optional<RawEvent> ev;
+    bool calendar_seen = false, broken = false;
+    auto upper = [](std::string_view v) {
+        std::string s(v);
+        for (char& c : s) {
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        }
+        return s;
+    };
+    const auto err = for_each_content_line(text, [&](const ContentLine& cl) {
+        if (broken || out.error) return;
+        if (cl.is("BEGIN")) {
+            std::string name = upper(cl.value);
+            if (open.empty() && name != "VCALENDAR") {
+                broken = true;
+                return;
+            }
+            if (open.size() == 1 && name == "VEVENT") ev.emplace();
+            open.push_back(std::move(name));
+            return;
+        }
+        if (cl.is("END")) {
+            if (open.empty() || open.back() != upper(cl.value)) {
+                broken = true;
+                return;
+            }
+            open.pop_back();
+            if (open.empty()) calendar_seen = true;
+            if (open.size() == 1 && ev) {
+                reader.event(*ev);
+                ev.reset();
+            }
+            return;
+        }
+        if (!ev || open.size() != 2) return;  // VALARM and the like inside an event
+        if (cl.is("DTSTART")) {
+            ev->start.emplace(cl);
+        } else if (cl.is("UID")) {
+            ev->uid = unescaped_text(cl.value);
+        } else if (cl.is("SUMMARY")) {
+            ev->summary = unescaped_text(cl.value);
+        } else if (cl.is("RRULE")) {
+            ev->rules.emplace_back(cl.value);
+        } else if (cl.is("EXDATE")) {
+            ev->exdates.emplace_back(cl);
+        } else if (cl.is("STATUS")) {
+            ev->cancelled = equal_nocase(cl.value, "CANCELLED");
+        } else if (cl.is("RECURRENCE-ID")) {
+            ev->changed_occurrence = true;
+        }
+    });
+    if (err) {
+        out = {};
         out.error = "ligne " + std::to_string(err->line) + " : " + err->what;
         return out;
     }
-    Reader reader(out);
-    std::vector<std::string> open;  // the components we are in
-    std::optional<RawEvent> ev;
-    bool calendar_seen = false;
-    for (ContentLine& cl : std::get<std::vector<ContentLine>>(parsed)) {
-        if (cl.name == "BEGIN" || cl.name == "END") {
-            std::string name = cl.value;
-            std::transform(name.begin(), name.end(), name.begin(), ::toupper);
-            if (cl.name == "BEGIN") {
-                if (open.empty() && name != "VCALENDAR") break;
-                if (open.size() == 1 && name == "VEVENT") ev.emplace();
-                open.push_back(std::move(name));
-                continue;
-            }
-            if (open.empty() || open.back() != name) break;
-            open.pop_back();
-            if (open.empty()) calendar_seen = true;
-            if (open.size() == 1 && name == "VEVENT" && ev) {
-                reader.event(*ev);
-                ev.reset();
-                if (out.error) return out;
-            }
-            continue;
-        }
-        if (!ev || open.size() != 2) continue;  // VALARM and the like inside an event
-        if (cl.name == "DTSTART") {
-            ev->start = std::move(cl);
-        } else if (cl.name == "UID") {
-            ev->uid = unescaped_text(cl.value);
-        } else if (cl.name == "SUMMARY") {
-            ev->summary = unescaped_text(cl.value);
-        } else if (cl.name == "RRULE") {
-            ev->rules.push_back(std::move(cl.value));
-        } else if (cl.name == "EXDATE") {
-            ev->exdates.push_back(std::move(cl));
-        } else if (cl.name == "STATUS") {
-            std::string s = cl.value;
-            std::transform(s.begin(), s.end(), s.begin(), ::toupper);
-            ev->cancelled = s == "CANCELLED";
-        } else if (cl.name == "RECURRENCE-ID") {
-            ev->changed_occurrence = true;
-        }
-    }
-    if (!open.empty() || !calendar_seen) {
-        out.events.clear();
-        out.notes.clear();
+    if (out.error) return out;
+    if (broken || !open.empty() || !calendar_seen) {
+        out = {};
         out.error = kNotACalendar;
     }
     return out;

@@ -3,7 +3,6 @@
 #include <unordered_set>
 
 #include "console/cp437.h"
-#include "dates/day_number.h"
 #include "dates/feasts.h"
 #include "dates/year_refresh.h"
 #include "store/sort.h"
@@ -23,7 +22,9 @@ std::string meaning(const EventRecord& e) {
         return "A|" + std::to_string(a.day) + "/" + std::to_string(a.month) + "|" +
                anniversary_text(e.text);
     }
-    return "D|" + std::to_string(compute_day_number(e.day, e.month, e.year)) + "|" + e.text;
+    // The real day, so that 29/2/1900, which the export writes as 1/3/1900, is that day.
+    const CivilDate d = actual_date(e.day, e.month, e.year);
+    return "D|" + iso_date(d) + "|" + e.text;
 }
 
 // The three words of new-event entry that make a movable feast, in any case.

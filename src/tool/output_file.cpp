@@ -54,7 +54,10 @@ std::optional<std::string> replace_file(const std::string& path, const std::stri
     const std::string folder = folder_of(target);
     const auto slash = target.rfind('/');
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string temp = join_path(folder, ("." + base + ".XXXXXX").c_str());
+    std::string temp_name = ".";  // piece by piece: GCC 12 -O3 warns wrongly on "." + base
+    temp_name += base;
+    temp_name += ".XXXXXX";
+    std::string temp = join_path(folder, temp_name.c_str());
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back('\0');
     FileDescriptor fd(::mkstemp(name.data()));

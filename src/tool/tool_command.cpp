@@ -138,9 +138,7 @@ int export_events(const ToolOptions& o, ToolStreams& io) {
     const std::string text =
         format == FileFormat::csv ? write_csv(events) : write_icalendar(events, std::time(nullptr));
     if (o.output.empty()) {
-        io.out << text;
-        io.out.flush();
-        if (!io.out) throw Failure{"écriture sur la sortie standard impossible"};
+        io.out << text;  // its errors are seen when the command ends
         return 0;
     }
     if (const auto err = replace_file(o.output, text))

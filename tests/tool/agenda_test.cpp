@@ -74,5 +74,57 @@ TEST_F(AgendaTest, ReadsOnlyEvenThroughTheRemainsOfAnInterruptedSave) {
     EXPECT_TRUE(folder.exists(".quovarin.idx.new"));
 }
 
+// Anniversaries and feasts come back every year: across the turn of the year
+// the agenda takes the nearest occurrence, last year's or next year's.
+class AgendaTurnOfYearTest : public test::ToolTest {
+  protected:
+    void SetUp() override {
+        write_pair({event(30, 12, 2026, "* Réveillon"), event(5, 1, 2026, "* Épiphanie"),
+                    event(1, 1, 2026, "* Nouvel an"), event(3, 1, 2027, "Rentrée"),
+                    event(10, 12, 2026, "Trop tôt")},
+                   Settings{15, 7, 300});
+    }
+};
+
+TEST_F(AgendaTurnOfYearTest, TakesTheNearestOccurrence) {
+    const struct {
+        const char* today;
+        std::string lines;
+    } cases[] = {
+        {"24/12/2026",
+         "30/12/2026 Me  6 à venir     * Réveillon\n"
+         " 1/ 1/2027 Ve  8 à venir     * Nouvel an\n"
+         " 3/ 1/2027 Di 10 à venir     Rentrée\n"
+         " 5/ 1/2027 Ma 12 à venir     * Épiphanie\n"},
+        {"2/1/2027",
+         "30/12/2026 Me  3 en retard   * Réveillon\n"
+         " 1/ 1/2027 Ve  1 en retard   * Nouvel an\n"
+         " 3/ 1/2027 Di  1 à venir     Rentrée\n"
+         " 5/ 1/2027 Ma  3 à venir     * Épiphanie\n"},
+    };
+    for (const auto& c : cases) {
+        const auto r = run({"agenda", "--date", c.today});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.lines) << c.today;
+    }
+}
+
+TEST_F(AgendaTurnOfYearTest, TabSeparatedFormForScripts) {
+    const auto r = run({"agenda", "--date", "2/1/2027", "--format", "tsv", "--avance", "1"});
+    EXPECT_EQ(r.out,
+              "2026-12-30\t3\ten retard\t* Réveillon\n"
+              "2027-01-01\t1\ten retard\t* Nouvel an\n"
+              "2027-01-03\t1\tà venir\tRentrée\n");
+}
+
+TEST_F(AgendaTest, NoColourWhenNoColorIsSet) {
+    ::setenv("NO_COLOR", "1", 1);
+    const auto r = run({"agenda", "--date", "4/11/1995", "--avance", "0"}, "", true);
+    ::unsetenv("NO_COLOR");
+    EXPECT_EQ(r.out,
+              "28/10/1995 Sa  7 en retard   Premier jour\n"
+              " 4/11/1995 Sa  0 aujourd'hui Du jour\n");
+}
+
 }  // namespace
 }  // namespace qv

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -331,6 +333,91 @@ TEST_F(ImportExportTest, DamagedOrMissingDataFilesAreNamed) {
             << r.err;
     }
     EXPECT_EQ(pair_bytes(), before);
+}
+
+TEST_F(ImportExportTest, ExportNeverWritesOverTheDiarysFiles) {
+    write_pair({event(5, 3, 2026, "Réunion")});
+    ASSERT_EQ(::symlink("quovarin.don", folder.file("lien.ics").c_str()), 0);
+    const auto before = pair_bytes();
+    for (const std::string& out : {folder.file("quovarin.don"), folder.file("quovarin.idx"),
+                                   folder.path() + "/./quovarin.don", folder.file("lien.ics")}) {
+        const auto r = run({"export", "--sortie", out});
+        EXPECT_EQ(r.status, 1) << out;
+        EXPECT_NE(r.err.find("est un fichier du journal"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(pair_bytes(), before);
+}
+
+TEST_F(ImportExportTest, ExportReplacesItsFileWholeAndLeavesNoTemporary) {
+    write_pair({event(5, 3, 2026, "Réunion")});
+    write_text("agenda.ics", "ancien");
+    ASSERT_EQ(::chmod(folder.file("agenda.ics").c_str(), 0640), 0);
+    const auto r = run({"export", "--sortie", folder.file("agenda.ics")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(read_text("agenda.ics").starts_with("BEGIN:VCALENDAR\r\n"));
+    struct stat st;
+    ASSERT_EQ(::stat(folder.file("agenda.ics").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "the file keeps its permissions";
+    EXPECT_EQ(folder.names(),
+              (std::vector<std::string>{"agenda.ics", "quovarin.don", "quovarin.idx"}));
+}
+
+TEST_F(ImportExportTest, ImportKeepsThePairItReplacesAsCopies) {
+    write_pair({event(5, 3, 2026, "Réunion")});
+    const auto data = folder.read("quovarin.don");
+    const auto index = folder.read("quovarin.idx");
+    write_text("n.csv", "date,texte\r\n24/12/2026,Réveillon\r\n");
+    const auto r = run({"import", folder.file("n.csv"), "--date", "1/3/2026"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(folder.read("quovarin.don~"), data);
+    EXPECT_EQ(folder.read("quovarin.idx~"), index);
+    EXPECT_EQ(read_events().size(), 2u);
+}
+
+// Hostile files are refused before they cost time or memory, with the limit
+// named, and both files stay byte for byte.
+TEST_F(ImportExportTest, HostileFilesAreRefusedByTheirLimits) {
+    write_pair(std::vector<EventRecord>(998, event(1, 1, 2026, "Plein")));
+    const auto before = pair_bytes();
+    auto calendar = [](const std::string& events) {
+        return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + events + "END:VCALENDAR\r\n";
+    };
+    std::string many;
+    for (int i = 0; i < 20000; ++i)
+        many += "BEGIN:VEVENT\r\nUID:" + std::to_string(i) +
+                "\r\nDTSTART;VALUE=DATE:20260101\r\nSUMMARY:E" + std::to_string(i) +
+                "\r\nEND:VEVENT\r\n";
+    const struct {
+        const char* name;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"many.ics", calendar(many),
+         "plus de 2 événements nouveaux, mais la table n'a de place que pour 2"},
+        {"line.ics",
+         calendar("BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20260101\r\nSUMMARY:" +
+                  std::string(2 << 20, 'x') + "\r\nEND:VEVENT\r\n"),
+         "ligne 5 : ligne de plus de 1 Mio (1 048 576 octets)"},
+        {"huge.csv", "date,texte\r\n" + std::string(17 << 20, ' '),
+         "dépasse 16 Mio (16 777 216 octets)"},
+    };
+    for (const auto& c : cases) {
+        write_text(c.name, c.text);
+        const auto r = run({"import", folder.file(c.name), "--date", "1/3/2026"});
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;
+    }
+    EXPECT_EQ(pair_bytes(), before);
+}
+
+TEST_F(ImportExportTest, ManyCopiesOfOneEventAreCountedInLinearTime) {
+    write_pair({event(1, 1, 2026, "E")});
+    std::string text = "date,texte\r\n";
+    for (int i = 0; i < 100000; ++i) text += "01/01/2026,E\r\n";
+    write_text("copies.csv", text);
+    const auto r = run({"import", folder.file("copies.csv"), "--date", "1/3/2026"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "0 événement(s) ajouté(s), 100000 déjà présent(s) laissé(s) de côté.\n");
 }
 
 }  // namespace

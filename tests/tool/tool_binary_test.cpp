@@ -49,5 +49,17 @@ TEST_F(ToolBinaryTest, ExitStatusesOfTheCommand) {
     EXPECT_EQ(shell(tool + " agenda").status, 1);  // no files in the folder
 }
 
+TEST_F(ToolBinaryTest, AFullOutputIsAFailure) {
+    write_pair({event(4, 11, 1995, "Du jour")}, Settings{15, 7, 300});
+    const std::string tool = QV_TOOL_BINARY;
+    for (const std::string args : {"agenda --date 4/11/1995", "export", "--help", "--version"}) {
+        const auto r = shell("{ " + tool + " " + args + " >/dev/full; }");
+        EXPECT_EQ(r.status, 1) << args;
+        EXPECT_NE(r.out.find("écriture sur la sortie standard impossible : disque plein"),
+                  std::string::npos)
+            << args << ": " << r.out;
+    }
+}
+
 }  // namespace
 }  // namespace qv

@@ -43,6 +43,8 @@ TEST_F(ToolUsageTest, BadUsageExitsWithStatus2AndAPointerToTheHelp) {
         {{"agenda", "--essai"}, "l'option --essai ne s'applique pas à agenda"},
         {{"export", "--avance", "3"}, "l'option --avance ne s'applique pas à export"},
         {{"export", "--format", "pdf"}, "--format : « pdf » inconnu (ics ou csv)"},
+        {{"export", "--format", "tsv"}, "--format : « tsv » inconnu (ics ou csv)"},
+        {{"agenda", "--format", "ics"}, "--format : « ics » inconnu pour agenda (text ou tsv)"},
         {{"export", "--annees", "2027-2026"}, "--annees : « 2027-2026 »"},
         {{"export", "de", "trop"}, "argument en trop « de »"},
         {{"import"}, "import attend un seul fichier"},
@@ -55,6 +57,18 @@ TEST_F(ToolUsageTest, BadUsageExitsWithStatus2AndAPointerToTheHelp) {
         EXPECT_TRUE(r.err.ends_with("\nEssayez « quovarin-outil --help ».\n")) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(ToolUsageTest, VersionAndAgendaFormats) {
+    const auto v = run({"--version"});
+    EXPECT_EQ(v.status, 0);
+    EXPECT_EQ(v.out, "quovarin-outil (Quovarines) 1.0\n");
+    for (const auto& [value, format] :
+         {std::pair{"tsv", OutputFormat::tsv}, std::pair{"text", OutputFormat::text}}) {
+        const auto parsed = parse_tool_options({"agenda", "--format", value});
+        ASSERT_TRUE(std::holds_alternative<ToolOptions>(parsed)) << value;
+        EXPECT_EQ(std::get<ToolOptions>(parsed).output_format, format);
     }
 }
 

@@ -1,0 +1,117 @@
+// Files as other programs and spreadsheets write them, and hostile ones: the
+// events each must give, or its refusal with both files left byte for byte.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "console/cp437.h"
+#include "dates/feasts.h"
+#include "tool/tool_fixture.h"
+
+namespace qv {
+namespace {
+
+using test::event;
+
+std::vector<std::string> shown(const std::vector<EventRecord>& events) {
+    std::vector<std::string> out;
+    for (const EventRecord& e : events) {
+        out.push_back(std::to_string(e.day) + "/" + std::to_string(e.month) + "/" +
+                      std::to_string(e.year) + "|" + to_utf8(e.text));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+EventRecord feast(void (*set)(EventRecord&, int)) {
+    EventRecord e;
+    set(e, 2026);
+    return e;
+}
+
+struct Fixture {
+    const char* file;
+    std::vector<EventRecord> added;  // besides the event already there
+    std::vector<std::string> notes;  // parts of standard error, in any order
+    const char* refusal = nullptr;   // part of the message; nothing is added then
+};
+
+class ImportFixtureTest : public test::ToolTest, public ::testing::WithParamInterface<Fixture> {
+  protected:
+    void SetUp() override {
+        ::setenv("TZ", "Europe/Paris", 1);
+        ::tzset();
+    }
+    void TearDown() override {
+        ::unsetenv("TZ");
+        ::tzset();
+    }
+};
+
+TEST_P(ImportFixtureTest, GivesItsEventsOrItsRefusal) {
+    const Fixture& c = GetParam();
+    const EventRecord there = event(5, 3, 2026, "Réunion");
+    write_pair({there});
+    const auto before = pair_bytes();
+
+    const auto r =
+        run({"import", std::string(QV_FIXTURES "/tool/import/") + c.file, "--date", "1/3/2026"});
+    for (const std::string& n : c.notes) EXPECT_NE(r.err.find(n), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "an escape sequence reached the terminal";
+    if (c.refusal) {
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.refusal), std::string::npos) << r.err;
+        EXPECT_EQ(pair_bytes(), before);
+        return;
+    }
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<EventRecord> expected = c.added;
+    expected.push_back(there);
+    EXPECT_EQ(shown(read_events()), shown(expected)) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ImportFixtureTest,
+    ::testing::Values(
+        // Our own 29/2 form, another program's, a day kept past February's
+        // end, and a dated leap day.
+        Fixture{"29-fevrier.ics",
+                {event(29, 2, 2026, "* Né un 29 février"), event(29, 2, 2026, "* Bissextile"),
+                 event(31, 2, 2026, "* Trente et un février"), event(29, 2, 2024, "Jour en plus")},
+                {}},
+        // Only the plain yearly rule is an anniversary; the others give their
+        // first date that EXDATE leaves, or nothing.
+        Fixture{"regles.ics",
+                {event(12, 6, 2026, "* Zoé"), event(31, 5, 2026, "Fête des mères"),
+                 event(10, 3, 2025, "Biennale"), event(4, 7, 2010, "Kermesse"),
+                 event(5, 1, 2026, "Trois fois"), event(9, 3, 2026, "Judo"),
+                 // January 31st, then the next month that has a 31st.
+                 event(31, 3, 2026, "Loyer"), event(21, 3, 2026, "Stage")},
+                {"UID meres@autre : répétition YEARLY non reprise",
+                 "UID judo@autre : répétition WEEKLY non reprise, seule la première date non "
+                 "annulée est importée",
+                 "UID seule@autre : sa seule date est annulée (EXDATE), laissé de côté"}},
+        // The words of new-event entry; our own dated Easter is no new feast.
+        Fixture{"fetes.csv",
+                {feast(set_easter), feast(set_ascension), feast(set_pentecost),
+                 event(1, 1, 2026, "Pâques")},
+                {}},
+        Fixture{"excel-latin1.csv",
+                {event(24, 12, 2026, "Réveillon chez Léa"), event(31, 12, 2026, "OEuvre - 10 EUR")},
+                {"n'est pas en UTF-8 : lu en Windows-1252",
+                 "ligne 3 : caractères remplacés : « OEuvre - 10 EUR »"}},
+        Fixture{"mac-cr.csv",
+                {event(24, 12, 2026, "Noël"), event(31, 12, 2026, "Saint-Sylvestre")},
+                {}},
+        Fixture{"utf16.csv", {event(24, 12, 2026, "Noël à Paris")}, {}},
+        Fixture{"uid-echappement.ics", {}, {}, "UID ?]0;pirate??[31m : date 45/13/2026 impossible"},
+        Fixture{"date-echappement.csv", {}, {}, "ligne 2 : date « ?]0;pirate? » illisible"}),
+    [](const auto& info) {
+        std::string name = info.param.file;
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+        return name;
+    });
+
+}  // namespace
+}  // namespace qv
