@@ -33,8 +33,14 @@ struct DirClose {
 // The bytes of a regular file, or nothing for anything else (never blocking
 // on a FIFO, never following a link).
 std::optional<std::string> read_item(const std::string& path, int& err) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    // A device is never opened: opening some of them acts.
     struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) {
+        err = errno;
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) return std::nullopt;
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid()) {
         err = errno == ELOOP ? 0 : errno;
         return std::nullopt;
@@ -44,29 +50,22 @@ std::optional<std::string> read_item(const std::string& path, int& err) {
         return std::nullopt;
     }
     if (!S_ISREG(st.st_mode)) return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
-    for (;;) {
+    // One byte more than its size: a file that grew meanwhile is read on.
+    std::string bytes;
+    std::size_t had = 0;
+    for (std::size_t want = static_cast<std::size_t>(st.st_size) + 1;; want = 2 * want) {
+        bytes.resize(want);
         const long n =
-            read_full(fd.get(), reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
+            read_full(fd.get(), reinterpret_cast<std::uint8_t*>(bytes.data()) + had, want - had);
         if (n < 0) {
             err = errno;
             return std::nullopt;
         }
-        if (static_cast<std::size_t>(n) < bytes.size()) {
-            bytes.resize(static_cast<std::size_t>(n));
+        had += static_cast<std::size_t>(n);
+        if (had < want) {
+            bytes.resize(had);
             return bytes;
         }
-        // The file may have grown since fstat: read on.
-        const std::size_t had = bytes.size();
-        bytes.resize(had + 4096);
-        const long more =
-            read_full(fd.get(), reinterpret_cast<std::uint8_t*>(bytes.data()) + had, 4096);
-        if (more < 0) {
-            err = errno;
-            return std::nullopt;
-        }
-        bytes.resize(had + static_cast<std::size_t>(more));
-        if (more < 4096) return bytes;
     }
 }
 
