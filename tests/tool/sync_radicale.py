@@ -628,6 +628,9 @@ def main():
         if not shutil.which(program):
             print("%s missing: run scripts/setup" % program)
             return 1
+    if subprocess.run(["strace", "-o", "/dev/null", "true"], capture_output=True).returncode:
+        print("strace cannot trace here (ptrace refused): the kills need it")
+        return 1
     chosen = [(n, f) for n, f in SCENARIOS
               if (not options.only or n in options.only) and n not in options.skip]
     root = tempfile.mkdtemp(prefix="qv-sync-")
