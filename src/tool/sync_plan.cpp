@@ -111,8 +111,9 @@ class Planner {
             plan_.removed.push_back({e.file, describe(*e.event)});
         } else if (item) {
             pending_.push_back({item, e});
+        } else {
+            gone_.push_back(*e.event);  // on both sides: forgotten, unless the diary changed it
         }
-        // Gone on both sides: forgotten.
     }
 
     void keep(const SyncEntry& e, int slot) {
@@ -186,9 +187,27 @@ class Planner {
             names_.insert(uid + ".ics");
             FileWrite w = file_for(in_.table[slot], uid, false);
             const EventKey key = key_of(in_.table[slot]);
+            report_changed_and_deleted(key, in_.table[slot]);
             plan_.state.entries.push_back({w.name, fingerprint(w.content), key, feast_year(key)});
             plan_.written.push_back(std::move(w));
         }
+    }
+
+    // The diary has no edit: an event changed there is a deletion and a new
+    // event. A new one that keeps the date or the text of an event deleted in
+    // the vdir meanwhile is taken for that event changed: both deletions
+    // stand and the new event is sent, which loses nothing, but the user is told.
+    void report_changed_and_deleted(const EventKey& key, const EventRecord& rec) {
+        const auto was = std::find_if(gone_.begin(), gone_.end(), [&](const EventKey& g) {
+            return g.text == key.text || (g.kind == key.kind && g.kind != 'F' && g.day == key.day &&
+                                          g.month == key.month && g.year == key.year);
+        });
+        if (was == gone_.end()) return;
+        plan_.conflicts.push_back("« " + describe(*was) +
+                                  " » a été supprimé dans le dossier et changé dans l'agenda ; "
+                                  "la version de l'agenda y est envoyée : " +
+                                  describe(rec));
+        gone_.erase(was);
     }
 
     const SyncInput& in_;
@@ -198,6 +217,7 @@ class Planner {
     std::set<std::string> known_;  // items the state speaks of
     std::map<EventKey, std::vector<int>> free_;
     std::vector<Pending> pending_;
+    std::vector<EventKey> gone_;  // deleted on both sides since the last sync
 };
 
 }  // namespace

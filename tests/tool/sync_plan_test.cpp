@@ -212,6 +212,24 @@ const std::vector<Case>& cases() {
          {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste", "21/09/2026 Vendanges (serveur)",
           "22/09/2026 Vendanges (agenda)"},
          {"* Jour de Pâques", "Dentiste", "Vendanges (agenda)", "Vendanges (serveur)"}},
+        {"deleted in the vdir, changed in the diary: told, the diary's version sent",
+         [](World& w) {
+             w.files.erase(w.file_of("Dentiste"));
+             w.remove("Dentiste");
+             w.add(event(12, 5, 2026, "Dentiste à 10h"));
+         },
+         {0, 0, 0, 1, 0, 1},
+         {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste à 10h", "20/09/2026 Vendanges"},
+         {"* Jour de Pâques", "Dentiste à 10h", "Vendanges"}},
+        {"deleted on both sides and an unrelated new event: no conflict",
+         [](World& w) {
+             w.files.erase(w.file_of("Dentiste"));
+             w.remove("Dentiste");
+             w.add(event(13, 5, 2026, "Coiffeur"));
+         },
+         {0, 0, 0, 1, 0, 0},
+         {"05/04/2026 * Jour de Pâques", "13/05/2026 Coiffeur", "20/09/2026 Vendanges"},
+         {"* Jour de Pâques", "Coiffeur", "Vendanges"}},
         {"a to-do and a broken file are left alone",
          [](World& w) {
              w.files["todo.ics"] =

@@ -485,8 +485,11 @@ def deleted_in_diary_changed_on_server(ctx):
 def deleted_on_server_changed_in_diary(ctx):
     synced(ctx)
     ctx.calendar.delete(ctx.uid_of("Dentiste")[1])
+    # A change in the diary is a deletion (F3) and a new event (F1).
     ctx.diary_remove("Dentiste")
-    ctx.diary_add((15, 5, 2026, "Dentiste, déplacé"))
+    ctx.diary_add((12, 5, 2026, "Dentiste, Dr Martin"))
+    r = ctx.cycle(status=3)
+    assert r.stderr.count("conflit") == 1 and "Dr Martin" in r.stderr, r.stderr
     ctx.cycle()
 
 
