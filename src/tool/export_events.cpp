@@ -77,6 +77,19 @@ std::string anniversary_text(const std::string& text) {
     return kept == std::string::npos ? text : "* " + text.substr(kept);
 }
 
+std::optional<OutgoingEvent> outgoing_event(EventRecord rec, int year) {
+    const std::string text = to_utf8(rec.text);
+    if (is_feast(rec.text)) {
+        refresh_for_year(rec, year);
+        return OutgoingEvent{actual_date(rec.day, rec.month, rec.year), text, false, 0, {}};
+    }
+    if (rec.month < 1 || rec.month > 12 || !year_in_range(rec.year)) return std::nullopt;
+    if (!is_permanent(rec.text))
+        return OutgoingEvent{actual_date(rec.day, rec.month, rec.year), text, false, 0, {}};
+    const Anniversary a = anniversary_of(rec.day, rec.month);
+    return OutgoingEvent{a.date, text, true, a.year_day, {}};
+}
+
 std::vector<OutgoingEvent> events_for_export(const EventTable& table, const CivilDate& today,
                                              const YearRange& feast_years,
                                              std::vector<std::string>& skipped) {
@@ -87,31 +100,30 @@ std::vector<OutgoingEvent> events_for_export(const EventTable& table, const Civi
     UidMaker uids;
     std::vector<OutgoingEvent> out;
     for (int i = 1; i <= work->event_count; ++i) {
-        EventRecord rec = (*work)[i];
-        const std::string text = to_utf8(rec.text);
+        const EventRecord& rec = (*work)[i];
         if (is_feast(rec.text)) {
             for (int y = feast_years.first; y <= feast_years.last; ++y) {
-                refresh_feast(rec, y);
-                out.push_back({actual_date(rec.day, rec.month, rec.year), text, false, 0,
-                               uids.make(identity('F', 0, 0, y, rec.text))});
+                OutgoingEvent e = *outgoing_event(rec, y);
+                e.uid = uids.make(identity('F', 0, 0, y, rec.text));
+                out.push_back(std::move(e));
             }
             continue;
         }
-        if (rec.month < 1 || rec.month > 12 || !year_in_range(rec.year)) {
-            skipped.push_back(list_date(rec.day, rec.month, rec.year) + " " + text);
+        std::optional<OutgoingEvent> e = outgoing_event(rec, today.year);
+        if (!e) {
+            skipped.push_back(list_date(rec.day, rec.month, rec.year) + " " + to_utf8(rec.text));
             continue;
         }
-        if (!is_permanent(rec.text)) {
+        if (!e->yearly) {
             // The day it falls on: 31/4 and 1/5 are the same event.
             const CivilDate date = actual_date(rec.day, rec.month, rec.year);
-            out.push_back({date, text, false, 0,
-                           uids.make(identity('D', date.day, date.month, date.year, rec.text))});
-            continue;
+            e->uid = uids.make(identity('D', date.day, date.month, date.year, rec.text));
+        } else {
+            // The year of a permanent event changes at every start: not part of its identity.
+            const Anniversary a = anniversary_of(rec.day, rec.month);
+            e->uid = uids.make(identity('A', a.day, a.month, 0, anniversary_text(rec.text)));
         }
-        // The year of a permanent event changes at every start: not part of its identity.
-        const Anniversary a = anniversary_of(rec.day, rec.month);
-        out.push_back({a.date, text, true, a.year_day,
-                       uids.make(identity('A', a.day, a.month, 0, anniversary_text(rec.text)))});
+        out.push_back(std::move(*e));
     }
     // Feasts of later years among the others.
     std::stable_sort(out.begin(), out.end(), [](const OutgoingEvent& a, const OutgoingEvent& b) {

@@ -1,6 +1,7 @@
 // The table as the events another calendar receives, whatever the format.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,12 @@ std::string anniversary_text(const std::string& text);
 // The year a permanent event is exported in, whatever the current year, so that
 // its exported form never changes; a leap year, for 29 February.
 inline constexpr int kAnniversaryYear = 2000;
+
+// One record as another calendar receives it: a feast on its date of `year`,
+// once; a permanent event in kAnniversaryYear, recurring; the others as
+// stored. Nothing when the month or year cannot be written. The uid is left
+// to the caller.
+std::optional<OutgoingEvent> outgoing_event(EventRecord rec, int year);
 
 // In date order of the dates given: permanent events in kAnniversaryYear, recurring every year;
 // the movable feasts once for each year of `feast_years`; the others as

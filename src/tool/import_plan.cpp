@@ -60,6 +60,33 @@ std::string change_note(const IncomingEvent& e, const Text& t) {
 
 }  // namespace
 
+IncomingRecord record_for_import(const IncomingEvent& e, const CivilDate& today) {
+    const Text text = event_text(e);
+    if (text.cp437.empty()) return {std::nullopt, e.where + " : sans texte, laissé de côté", {}};
+    const bool follows_year = is_permanent(text.cp437);
+    const CivilDate& d = e.date;
+    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31) {
+        return {std::nullopt,
+                {},
+                e.where + " : date " + std::to_string(d.day) + "/" + std::to_string(d.month) + "/" +
+                    std::to_string(d.year) + " impossible"};
+    }
+    if (!follows_year && !year_in_range(d.year))
+        return {
+            std::nullopt, {}, e.where + " : date " + two_digit_date(d) + " hors de 1900 à 2099"};
+    EventRecord rec;
+    rec.slot = 0;
+    rec.day = static_cast<std::int16_t>(d.day);
+    rec.month = static_cast<std::int16_t>(d.month);
+    rec.year = static_cast<std::int16_t>(follows_year ? today.year : d.year);
+    rec.text = text.cp437;
+    stamp_date(rec);
+    refresh_for_year(rec, today.year);
+    IncomingRecord r{std::move(rec), {}, {}};
+    if (text.cut || text.replaced) r.note = change_note(e, text);
+    return r;
+}
+
 ImportPlan plan_import(const EventTable& table, const std::vector<IncomingEvent>& events,
                        const CivilDate& today) {
     ImportPlan plan;
@@ -72,32 +99,16 @@ ImportPlan plan_import(const EventTable& table, const std::vector<IncomingEvent>
         known.insert(meaning(rec));
     }
     for (const IncomingEvent& e : events) {
-        const Text text = event_text(e);
-        if (text.cp437.empty()) {
-            plan.notes.push_back(e.where + " : sans texte, laissé de côté");
+        IncomingRecord r = record_for_import(e, today);
+        if (r.error) {
+            plan.error = std::move(r.error);
+            return plan;
+        }
+        if (!r.record) {
+            plan.notes.push_back(std::move(*r.note));
             continue;
         }
-        const bool follows_year = is_permanent(text.cp437);
-        const CivilDate& d = e.date;
-        if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31) {
-            plan.error = e.where + " : date " + std::to_string(d.day) + "/" +
-                         std::to_string(d.month) + "/" + std::to_string(d.year) + " impossible";
-            return plan;
-        }
-        if (!follows_year && !year_in_range(d.year)) {
-            plan.error = e.where + " : date " + two_digit_date(d) + " hors de 1900 à 2099";
-            return plan;
-        }
-        EventRecord rec;
-        rec.slot = 0;
-        rec.day = static_cast<std::int16_t>(d.day);
-        rec.month = static_cast<std::int16_t>(d.month);
-        rec.year = static_cast<std::int16_t>(follows_year ? today.year : d.year);
-        rec.text = text.cp437;
-        stamp_date(rec);
-        refresh_for_year(rec, today.year);
-
-        if (!known.insert(meaning(rec)).second) {
+        if (!known.insert(meaning(*r.record)).second) {
             ++plan.duplicates;
             continue;
         }
@@ -107,8 +118,8 @@ ImportPlan plan_import(const EventTable& table, const std::vector<IncomingEvent>
                          std::to_string(room) + " (1000 au plus)";
             return plan;
         }
-        if (text.cut || text.replaced) plan.notes.push_back(change_note(e, text));
-        plan.added.push_back(std::move(rec));
+        if (r.note) plan.notes.push_back(std::move(*r.note));
+        plan.added.push_back(std::move(*r.record));
     }
     return plan;
 }

@@ -29,6 +29,15 @@ struct ImportPlan {
 ImportPlan plan_import(const EventTable& table, const std::vector<IncomingEvent>& events,
                        const CivilDate& today);
 
+// One incoming event as the record an import makes of it, by the rules above:
+// no record and a note when it is left out, an error when it cannot be taken
+// at all; with a record, a note when its text had to be changed.
+struct IncomingRecord {
+    std::optional<EventRecord> record;
+    std::optional<std::string> note, error;
+};
+IncomingRecord record_for_import(const IncomingEvent& e, const CivilDate& today);
+
 // Appends the records after the events in use, then sorts and renumbers.
 void add_to_table(EventTable& table, const std::vector<EventRecord>& added);
 

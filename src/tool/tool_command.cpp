@@ -23,6 +23,7 @@
 #include "tool/import_plan.h"
 #include "tool/output_file.h"
 #include "tool/printable.h"
+#include "tool/sync.h"
 #include "tool/text_encoding.h"
 #include "tool/tool_options.h"
 #include "tool/tool_output.h"
@@ -32,6 +33,7 @@ namespace {
 
 constexpr int kFailure = 1;
 constexpr int kBadUsage = 2;
+constexpr int kConflicts = 3;
 
 int agenda(const ToolOptions& o, ToolStreams& io) {
     Loaded l = load(o.folder, false);
@@ -172,6 +174,15 @@ int bad_usage(const UsageError& e, ToolStreams& io) {
     return kBadUsage;
 }
 
+int sync(const ToolOptions& o, ToolStreams& io) {
+    const InstanceLock lock = lock_for_change(o.folder, "rien n'a été synchronisé");
+    Loaded l = load(o.folder, !o.dry_run);
+    const SyncOutcome r = sync_with_vdir({o.folder, o.vdir, today_of(o), o.dry_run}, *l.table,
+                                         l.settings, io.out, io.err);
+    if (r.failure) throw Failure{*r.failure};
+    return r.conflicts > 0 ? kConflicts : 0;
+}
+
 int run_command(const std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError>& parsed,
                 ToolStreams& io) {
     if (std::holds_alternative<HelpAsked>(parsed)) {
@@ -200,6 +211,8 @@ int run_command(const std::variant<ToolOptions, HelpAsked, VersionAsked, UsageEr
                 return search_events(o, io);
             case ToolCommand::delete_events:
                 return delete_events(o, io);
+            case ToolCommand::sync:
+                return sync(o, io);
         }
     } catch (const UsageError& e) {
         return bad_usage(e, io);

@@ -14,7 +14,8 @@ struct ToolStreams {
     bool out_is_terminal = false;  // colours only then
 };
 
-// 0 on success, 1 on a failure (a message on err), 2 on bad usage.
+// 0 on success, 1 on a failure (a message on err), 2 on bad usage, 3 when a
+// sync kept both versions of events changed on both sides.
 int run_tool(const std::vector<std::string>& args, ToolStreams io);
 
 }  // namespace qv

@@ -21,6 +21,9 @@ const char* const kToolHelp =
     "  chercher MOT...  les événements dont le texte contient tous les mots\n"
     "                   (majuscules et accents indifférents ; code 1 si aucun)\n"
     "  supprimer        supprime les événements choisis par --date et --texte\n"
+    "  sync DOSSIER     synchronise les événements avec un dossier vdir (les\n"
+    "                   fichiers .ics que vdirsyncer tient à jour avec un serveur\n"
+    "                   CalDAV), dans les deux sens\n"
     "\n"
     "Options :\n"
     "  --dossier DOSSIER    dossier des fichiers (par défaut le dossier courant)\n"
@@ -39,13 +42,14 @@ const char* const kToolHelp =
     "  --tous               supprimer : tous les événements choisis, même plusieurs\n"
     "  --sortie FICHIER     export : fichier à écrire (par défaut la sortie standard)\n"
     "  --annees AAAA[-AAAA] export : années des fêtes mobiles (par défaut l'année en cours)\n"
-    "  --essai              import, ajouter, supprimer : montre ce qui serait fait\n"
-    "                       sans rien modifier\n"
+    "  --essai              import, ajouter, supprimer, sync : montre ce qui serait\n"
+    "                       fait sans rien modifier\n"
     "  --help               affiche cette aide\n"
     "  --version            affiche la version\n"
     "\n"
     "Codes de sortie : 0 réussite, 1 échec (message sur la sortie d'erreur),\n"
-    "2 mauvaise utilisation.\n"
+    "2 mauvaise utilisation, 3 sync terminée avec des conflits (les deux versions\n"
+    "gardées, chaque conflit décrit sur la sortie d'erreur).\n"
     "Variable d'environnement : NO_COLOR (non vide) supprime les couleurs.\n";
 
 const char* const kToolVersion = "quovarin-outil (Quovarines) 1.0\n";
@@ -98,7 +102,7 @@ constexpr CommandName kCommands[] = {
     {"agenda", ToolCommand::agenda},           {"export", ToolCommand::export_events},
     {"import", ToolCommand::import_events},    {"ajouter", ToolCommand::add_event},
     {"liste", ToolCommand::list_events},       {"chercher", ToolCommand::search_events},
-    {"supprimer", ToolCommand::delete_events},
+    {"supprimer", ToolCommand::delete_events}, {"sync", ToolCommand::sync},
 };
 
 const char* command_name(ToolCommand c) {
@@ -142,9 +146,9 @@ std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError> parse_tool_option
         if (arg == "--version") return VersionAsked{};
         if (arg == "--essai") {
             p.opts.dry_run = true;
-            used.push_back(
-                {arg,
-                 {ToolCommand::import_events, ToolCommand::add_event, ToolCommand::delete_events}});
+            used.push_back({arg,
+                            {ToolCommand::import_events, ToolCommand::add_event,
+                             ToolCommand::delete_events, ToolCommand::sync}});
             continue;
         }
         if (arg == "--tous") {
@@ -165,8 +169,8 @@ std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError> parse_tool_option
                 p.command = *c;
             } else {
                 return UsageError{"commande inconnue « " + arg +
-                                  " » (agenda, export, import, ajouter, liste, chercher ou "
-                                  "supprimer)"};
+                                  " » (agenda, export, import, ajouter, liste, chercher, supprimer ou "
+                                  "sync)"};
             }
             continue;
         }
@@ -222,7 +226,7 @@ std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError> parse_tool_option
             used.push_back({name, {ToolCommand::delete_events}});
         }
     }
-    if (!p.command) return UsageError{"commande manquante (agenda, export ou import)"};
+    if (!p.command) return UsageError{"commande manquante (agenda, export, import, ajouter, liste, chercher, supprimer ou sync)"};
     p.opts.command = *p.command;
     for (const Used& u : used) {
         bool fits = false;
@@ -267,6 +271,11 @@ std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError> parse_tool_option
         case ToolCommand::search_events:
             if (p.operands.empty()) return UsageError{"chercher attend au moins un mot"};
             break;
+        case ToolCommand::sync:
+            if (p.operands.size() != 1 || p.operands[0].empty())
+                return UsageError{"sync attend un seul dossier vdir"};
+            p.opts.vdir = p.operands[0];
+            return p.opts;
         default:
             if (!p.operands.empty())
                 return UsageError{"argument en trop « " + p.operands[0] + " »"};

@@ -18,7 +18,8 @@ enum class ToolCommand {
     add_event,
     list_events,
     search_events,
-    delete_events
+    delete_events,
+    sync
 };
 enum class FileFormat { icalendar, csv };
 // How agenda, liste and chercher print their events.
@@ -34,12 +35,13 @@ struct ToolOptions {
     std::string output;                               // export; empty: standard output
     std::optional<YearRange> feast_years;             // export
     std::string input;                                // import; "-": standard input
-    bool dry_run = false;                             // import, ajouter, supprimer
+    bool dry_run = false;                             // import, ajouter, supprimer, sync
     std::vector<std::string> operands;                // ajouter: date and text; chercher: words
     std::optional<CivilDate> from, to;                // liste
     std::optional<CivilDate> event_date;              // supprimer: --date names the events' day
     std::optional<std::string> text_words;            // supprimer
     bool all = false;                                 // supprimer
+    std::string vdir;                                 // sync
 };
 
 struct HelpAsked {};

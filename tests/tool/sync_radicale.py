@@ -1,0 +1,678 @@
+#!/usr/bin/python3
+"""quovarin-outil sync end to end, with the real engine: a Radicale server on
+127.0.0.1 started here (no authentication, storage in a temporary folder),
+vdirsyncer pairing a temporary vdir with one of its calendars, and changes on
+the server made by HTTP PUT and DELETE as a phone makes them. After every
+cycle "vdirsyncer sync && quovarin-outil sync && vdirsyncer sync" the diary's
+files are compared byte for byte with the expected records, and the server's
+events with the same events.
+
+    sync_radicale.py --tool PATH [--only NAME ...] [--keep]
+"""
+import argparse, collections, concurrent.futures, ctypes, http.client, os, shutil, signal, socket
+import struct, subprocess, sys, tempfile, textwrap, threading, time, traceback
+import xml.etree.ElementTree as ET
+
+from icalendar import Calendar
+
+TODAY = "01/06/2026"  # --date of every sync: permanent events take 2026
+YEAR = 2026
+WEEKDAYS = ["Di", "Lu", "Ma", "Me", "Je", "Ve", "Sa"]
+EASTER_2026 = (5, 4, 2026)
+EASTER_TEXT = "* Jour de Pâques"
+
+
+# ---------------------------------------------------------------- the diary
+
+def real6(value):
+    if value == 0:
+        return bytes(6)
+    exponent = value.bit_length()
+    fraction = (value << (40 - exponent)) & ((1 << 39) - 1)
+    return bytes([exponent + 128]) + fraction.to_bytes(5, "little")
+
+
+def day_number(day, month, year):
+    """The diary's day count: 4 November 1995 is 107995."""
+    y, m = (year, month + 1) if month >= 3 else (year - 1, month + 13)
+    return 1461 * y // 4 + 153 * m // 5 + day - 621049
+
+
+def record(slot, event=None):
+    if event is None:
+        return struct.pack("<hhhh", slot, 0, 0, 0) + bytes(265) + real6(10**8)
+    day, month, year, text = event
+    raw = text.encode("cp437")
+    n = day_number(day, month, year)
+    wd = WEEKDAYS[n % 7].encode()
+    return (struct.pack("<hhhh", slot, day, month, year) + bytes([len(raw)])
+            + raw.ljust(255, b"\0") + bytes([len(wd)]) + wd.ljust(8, b"\0") + real6(n))
+
+
+def diary_bytes(events):
+    """The pair as the program writes it after a sort: events in date order
+    (the tests give them distinct dates), then empty records."""
+    events = sorted(events, key=lambda e: day_number(*e[:3]))
+    data = b"".join(record(i + 1, e) for i, e in enumerate(events))
+    data += b"".join(record(i) for i in range(len(events) + 1, 1001))
+    return data, struct.pack("<hhhh", len(events), 15, 7, 300)
+
+
+def write_diary(folder, events):
+    data, index = diary_bytes(events)
+    with open(os.path.join(folder, "quovarin.don"), "wb") as f:
+        f.write(data)
+    with open(os.path.join(folder, "quovarin.idx"), "wb") as f:
+        f.write(index)
+
+
+def read_records(folder):
+    with open(os.path.join(folder, "quovarin.idx"), "rb") as f:
+        count = struct.unpack("<hhhh", f.read())[0]
+    with open(os.path.join(folder, "quovarin.don"), "rb") as f:
+        data = f.read()
+    out = []
+    for i in range(count):
+        r = data[i * 279:(i + 1) * 279]
+        slot, day, month, year = struct.unpack("<hhhh", r[:8])
+        out.append((slot, day, month, year, r[9:9 + r[8]].decode("cp437")))
+    return out
+
+
+def check_diary(folder, events):
+    data, index = diary_bytes(events)
+    with open(os.path.join(folder, "quovarin.don"), "rb") as f:
+        got_data = f.read()
+    with open(os.path.join(folder, "quovarin.idx"), "rb") as f:
+        got_index = f.read()
+    if got_data != data or got_index != index:
+        raise AssertionError("diary differs from the expected records\n  got:      %s\n"
+                             "  expected: %s" % (read_records(folder), sorted(
+                                 events, key=lambda e: day_number(*e[:3]))))
+
+
+def meaning(day, month, year, text, yearly=None):
+    """What an event is, on either side: the "*" of permanent events and
+    feasts is the diary's own mark, a yearly rule the calendar's."""
+    if yearly is None:
+        yearly = text.startswith("*") and text != EASTER_TEXT
+    bare = text.lstrip("* ")
+    return ("yearly", day, month, bare) if yearly else ("once", day, month, year, bare)
+
+
+# --------------------------------------------------------------- the server
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def clean_env():
+    """Nothing leaves the loopback: no proxy of the caller's environment."""
+    env = {k: v for k, v in os.environ.items() if "proxy" not in k.lower()}
+    env["no_proxy"] = env["NO_PROXY"] = "127.0.0.1"
+    env["TZ"] = "UTC"
+    env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
+    return env
+
+
+def die_with_parent():
+    """The server goes when this driver goes, even killed by a test timeout."""
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+class Radicale:
+    def __init__(self, root):
+        self.port = free_port()
+        self.root = root
+        config = os.path.join(root, "radicale.conf")
+        with open(config, "w") as f:
+            f.write(textwrap.dedent("""\
+                [server]
+                hosts = 127.0.0.1:%d
+                [auth]
+                type = none
+                [storage]
+                filesystem_folder = %s
+                [web]
+                type = none
+                [logging]
+                level = warning
+                """ % (self.port, os.path.join(root, "collections"))))
+        self.log = open(os.path.join(root, "radicale.log"), "w")
+        self.process = subprocess.Popen(["/usr/bin/python3", "-m", "radicale", "--config", config],
+                                        stdout=self.log, stderr=subprocess.STDOUT,
+                                        env=clean_env(), start_new_session=True,
+                                        preexec_fn=die_with_parent)
+        deadline = time.time() + 20
+        while True:
+            try:
+                socket.create_connection(("127.0.0.1", self.port), timeout=0.2).close()
+                break
+            except OSError:
+                if self.process.poll() is not None or time.time() > deadline:
+                    self.stop()
+                    raise RuntimeError("radicale did not start, see " + self.log.name)
+                time.sleep(0.05)
+
+    def stop(self):
+        if self.process.poll() is None:
+            os.killpg(self.process.pid, signal.SIGTERM)
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.process.pid, signal.SIGKILL)
+                self.process.wait()
+        self.log.close()
+
+    def request(self, method, path, body=None, headers=None):
+        c = http.client.HTTPConnection("127.0.0.1", self.port, timeout=60)
+        # Any user is let in; the first request of one makes its principal.
+        headers = dict(headers or {}, Authorization="Basic dGVzdDp4")  # test:x
+        try:
+            c.request(method, path, body=body.encode() if isinstance(body, str) else body,
+                      headers=headers)
+            r = c.getresponse()
+            return r.status, r.read()
+        finally:
+            c.close()
+
+
+QUERY = """<?xml version="1.0" encoding="utf-8"?>
+<C:calendar-query xmlns:D="DAV:" xmlns:C="urn:ietf:params:xml:ns:caldav">
+<D:prop><D:getetag/><C:calendar-data/></D:prop>
+<C:filter><C:comp-filter name="VCALENDAR"/></C:filter>
+</C:calendar-query>"""
+
+
+class Calendar_:
+    """One calendar on the server, as a phone sees it."""
+
+    def __init__(self, server, name):
+        self.server, self.path = server, "/test/%s/" % name
+        server.request("PROPFIND", "/test/", None, {"Depth": "0"})
+        status, body = server.request("MKCALENDAR", self.path)
+        assert status == 201, (status, body)
+
+    def items(self):
+        """href: (etag, text) of every item."""
+        status, body = self.server.request("REPORT", self.path, QUERY, {
+            "Depth": "1", "Content-Type": "application/xml; charset=utf-8"})
+        assert status == 207, (status, body)
+        ns = {"D": "DAV:", "C": "urn:ietf:params:xml:ns:caldav"}
+        out = {}
+        for response in ET.fromstring(body).findall("D:response", ns):
+            href = response.find("D:href", ns).text
+            etag = response.find(".//D:getetag", ns)
+            data = response.find(".//C:calendar-data", ns)
+            out[href] = (etag.text if etag is not None else None,
+                         data.text if data is not None else "")
+        return out
+
+    def events(self):
+        """The meaning of every VEVENT, and the UIDs of all items."""
+        found, uids = [], []
+        for _, text in self.items().values():
+            for c in Calendar.from_ical(text).walk():
+                if c.name in ("VEVENT", "VTODO", "VJOURNAL"):
+                    uids.append(str(c.get("UID")))
+                if c.name != "VEVENT" or c.get("RECURRENCE-ID"):
+                    continue
+                start = c.decoded("DTSTART")
+                rule = c.get("RRULE")
+                yearly = bool(rule) and rule.get("FREQ") == ["YEARLY"]
+                found.append(meaning(start.day, start.month, start.year, str(c.get("SUMMARY")),
+                                     yearly))
+        return found, uids
+
+    def href_of(self, uid):
+        for href, (_, text) in self.items().items():
+            if ("UID:%s\r\n" % uid) in text.replace("\r\n", "\n").replace("\n", "\r\n"):
+                return href
+        raise AssertionError("no item with UID " + uid)
+
+    def put(self, name, ics):
+        status, body = self.server.request("PUT", self.path + name, ics, {
+            "Content-Type": "text/calendar; charset=utf-8"})
+        assert status in (201, 204), (status, body)
+
+    def delete(self, href):
+        status, body = self.server.request("DELETE", href)
+        assert status in (200, 204), (status, body)
+
+
+def phone_event(uid, date, summary, yearly=False, alarm=True, timed=True):
+    """An event as a phone writes it: a time, an alarm, a UID vdirsyncer cannot
+    use as a file name."""
+    d, m, y = date
+    start = ("DTSTART:%04d%02d%02dT093000" if timed else "DTSTART;VALUE=DATE:%04d%02d%02d") % (
+        y, m, d)
+    lines = ["BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Phone//EN", "BEGIN:VEVENT",
+             "UID:" + uid, "DTSTAMP:20260101T000000Z", start, "SUMMARY:" + summary]
+    if yearly:
+        lines.append("RRULE:FREQ=YEARLY")
+    if alarm:
+        lines += ["BEGIN:VALARM", "ACTION:DISPLAY", "DESCRIPTION:Rappel", "TRIGGER:-PT15M",
+                  "END:VALARM"]
+    lines += ["END:VEVENT", "END:VCALENDAR", ""]
+    return "\r\n".join(lines)
+
+
+TODO = "\r\n".join(["BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Phone//EN", "BEGIN:VTODO",
+                    "UID:todo-1", "DTSTAMP:20260101T000000Z", "SUMMARY:Acheter du pain",
+                    "END:VTODO", "END:VCALENDAR", ""])
+
+
+# ------------------------------------------------------------ one scenario
+
+class Context:
+    def __init__(self, server, root, name, tool):
+        self.name, self.tool = name, tool
+        self.root = os.path.join(root, name)
+        self.diary = os.path.join(self.root, "agenda")
+        self.vdir = os.path.join(self.root, "vdir")
+        self.status = os.path.join(self.root, "status")
+        for d in (self.diary, self.vdir, self.status):
+            os.makedirs(d)
+        self.calendar = Calendar_(server, name)
+        self.config = os.path.join(self.root, "vdirsyncer.conf")
+        with open(self.config, "w") as f:
+            f.write(textwrap.dedent("""\
+                [general]
+                status_path = "%s/"
+                [pair diary]
+                a = "diary_local"
+                b = "diary_remote"
+                collections = null
+                [storage diary_local]
+                type = "filesystem"
+                path = "%s/"
+                fileext = ".ics"
+                [storage diary_remote]
+                type = "caldav"
+                url = "http://127.0.0.1:%d%s"
+                username = "test"
+                password = "x"
+                """ % (self.status, self.vdir, server.port, self.calendar.path)))
+        self.expected = []  # (day, month, year, text) of every event, on both sides
+        self.log = []
+        self.vdirsyncer("discover")
+
+    def vdirsyncer(self, *args):
+        r = subprocess.run(["vdirsyncer", "-c", self.config] + list(args), env=clean_env(),
+                           capture_output=True, text=True, input="", timeout=600)
+        if r.returncode != 0:
+            raise AssertionError("vdirsyncer %s: %d\n%s%s" % (args, r.returncode, r.stdout,
+                                                              r.stderr))
+
+    def sync(self, *extra, strace=None):
+        command = [self.tool, "--dossier", self.diary, "--date", TODAY, "sync", self.vdir]
+        command += list(extra)
+        if strace:
+            command = ["strace", "-f", "-o", "/dev/null", "-e", "trace=" + strace[0], "-e",
+                       "inject=%s:signal=KILL:when=%d" % strace] + command
+        r = subprocess.run(command, env=clean_env(), capture_output=True, text=True, timeout=120)
+        self.log.append("$ %s\n-> %d\n%s%s" % (" ".join(command), r.returncode, r.stdout,
+                                               r.stderr))
+        return r
+
+    def cycle(self, status=0):
+        """The cycle of the README, then both sides checked."""
+        self.vdirsyncer("sync")
+        r = self.sync()
+        assert r.returncode == status, "sync ended with %d, not %d:\n%s%s" % (
+            r.returncode, status, r.stdout, r.stderr)
+        self.vdirsyncer("sync")
+        self.check()
+        return r
+
+    def check(self):
+        check_diary(self.diary, self.expected)
+        found, uids = self.calendar.events()
+        want = [meaning(*e) for e in self.expected]
+        if collections.Counter(found) != collections.Counter(want):
+            raise AssertionError("server differs\n  extra:   %s\n  missing: %s" % (
+                list((collections.Counter(found) - collections.Counter(want)).elements()),
+                list((collections.Counter(want) - collections.Counter(found)).elements())))
+        assert len(uids) == len(set(uids)), "a UID twice on the server: %s" % uids
+
+    def check_vdir(self):
+        """The vdir holds the expected events, each once."""
+        found = []
+        for name in os.listdir(self.vdir):
+            if not name.endswith(".ics") or name.startswith("."):
+                continue
+            with open(os.path.join(self.vdir, name), "rb") as f:
+                for c in Calendar.from_ical(f.read()).walk("VEVENT"):
+                    start = c.decoded("DTSTART")
+                    rule = c.get("RRULE")
+                    found.append(meaning(start.day, start.month, start.year,
+                                         str(c.get("SUMMARY")),
+                                         bool(rule) and rule.get("FREQ") == ["YEARLY"]))
+        want = [meaning(*e) for e in self.expected]
+        assert collections.Counter(found) == collections.Counter(want), (found, want)
+
+    def uid_of(self, text):
+        for href, (_, ics) in self.calendar.items().items():
+            for c in Calendar.from_ical(ics).walk("VEVENT"):
+                if str(c.get("SUMMARY")).lstrip("* ") == text.lstrip("* "):
+                    return str(c.get("UID")), href
+        raise AssertionError("no event " + text + " on the server")
+
+    def diary_add(self, *events):
+        self.expected += events
+        write_diary(self.diary, self.expected)
+
+    def diary_remove(self, text):
+        self.expected = [e for e in self.expected if e[3] != text]
+        write_diary(self.diary, self.expected)
+
+    def snapshot(self):
+        """Modification times and bytes of everything the sync may write."""
+        out = {}
+        for folder in (self.diary, self.vdir):
+            for name in sorted(os.listdir(folder)):
+                path = os.path.join(folder, name)
+                with open(path, "rb") as f:
+                    out[path] = (os.stat(path).st_mtime_ns, f.read())
+        return out
+
+
+BASE = [(12, 5, 2026, "Dentiste"), (3, 7, 2026, "Réunion à l'école"),
+        (14, 2, YEAR, "* Anniversaire de Léa"), (EASTER_2026[0], EASTER_2026[1], YEAR, EASTER_TEXT),
+        (20, 9, 2026, "Vendanges")]
+
+
+def synced(ctx):
+    ctx.diary_add(*BASE)
+    ctx.cycle()
+
+
+# ------------------------------------------------------------ the scenarios
+
+def first_sync_of_a_full_diary(ctx):
+    ctx.diary_add(*[(d, m, 2026, "Rendez-vous %d/%d" % (d, m)) for m in (1, 3, 8)
+                    for d in range(1, 29)], *BASE)
+    before = ctx.snapshot()
+    ctx.cycle()
+    # The diary was not rewritten: it already held every event.
+    for path, seen in before.items():
+        if path.startswith(ctx.diary):
+            assert ctx.snapshot()[path] == seen, path + " rewritten"
+
+
+def no_change_writes_nothing(ctx):
+    synced(ctx)
+    items = ctx.calendar.items()
+    before = ctx.snapshot()
+    r = ctx.cycle()
+    assert ctx.snapshot() == before, "a sync with nothing changed wrote files"
+    assert ctx.calendar.items() == items, "the server's items changed"
+    assert r.stderr == "", r.stderr
+
+
+def new_in_diary(ctx):
+    synced(ctx)
+    ctx.diary_add((25, 12, 2026, "Noël en famille"), (1, 1, YEAR, "* Jour de l'an"))
+    ctx.cycle()
+
+
+def new_on_server_comes_in_once(ctx):
+    synced(ctx)
+    # A UID with "@": vdirsyncer gives the file another name.
+    ctx.calendar.put("phone-1.ics", phone_event("ABC-1@phone.example", (18, 6, 2026),
+                                                "Cinéma avec Zoé"))
+    ctx.calendar.put("phone-2.ics", phone_event("phone-2", (30, 4, 1985), "Fête de Jules",
+                                                yearly=True, timed=False))
+    ctx.expected += [(18, 6, 2026, "Cinéma avec Zoé"), (30, 4, YEAR, "* Fête de Jules")]
+    ctx.cycle()
+    ctx.cycle()  # and not doubled the next time
+
+
+def deleted_in_diary(ctx):
+    synced(ctx)
+    ctx.diary_remove("Dentiste")
+    ctx.diary_remove(EASTER_TEXT)
+    ctx.cycle()
+
+
+def deleted_on_server(ctx):
+    synced(ctx)
+    for text in ("Vendanges", "* Anniversaire de Léa"):
+        ctx.calendar.delete(ctx.uid_of(text)[1])
+    ctx.expected = [e for e in ctx.expected if e[3] not in ("Vendanges", "* Anniversaire de Léa")]
+    ctx.cycle()
+    ctx.cycle()  # not recreated
+
+
+def changed_on_server_wins_and_keeps_its_details(ctx):
+    synced(ctx)
+    uid, href = ctx.uid_of("Dentiste")
+    edited = phone_event(uid, (13, 5, 2026), "Dentiste (Dr Martin)")
+    ctx.calendar.put(href.rsplit("/", 1)[1], edited)
+    ctx.expected = [e for e in ctx.expected if e[3] != "Dentiste"] + [
+        (13, 5, 2026, "Dentiste (Dr Martin)")]
+    ctx.cycle()
+    ctx.cycle()
+    text = ctx.calendar.items()[href][1]
+    assert "BEGIN:VALARM" in text and "T093000" in text, "the server's details were lost:\n" + text
+
+
+def changed_on_both_sides_keeps_both(ctx):
+    synced(ctx)
+    uid, href = ctx.uid_of("Vendanges")
+    ctx.calendar.put(href.rsplit("/", 1)[1], phone_event(uid, (21, 9, 2026), "Vendanges (serveur)"))
+    ctx.diary_remove("Vendanges")
+    ctx.diary_add((22, 9, 2026, "Vendanges (agenda)"))
+    ctx.expected.append((21, 9, 2026, "Vendanges (serveur)"))
+    r = ctx.cycle(status=3)
+    assert "conflit" in r.stderr and "Vendanges" in r.stderr, r.stderr
+    ctx.cycle()
+
+
+def deleted_in_diary_changed_on_server(ctx):
+    synced(ctx)
+    uid, href = ctx.uid_of("Dentiste")
+    ctx.calendar.put(href.rsplit("/", 1)[1], phone_event(uid, (12, 5, 2026), "Dentiste 10h"))
+    ctx.diary_remove("Dentiste")
+    ctx.expected.append((12, 5, 2026, "Dentiste 10h"))
+    r = ctx.cycle(status=3)
+    assert r.stderr.count("conflit") == 1, r.stderr
+
+
+def deleted_on_server_changed_in_diary(ctx):
+    synced(ctx)
+    ctx.calendar.delete(ctx.uid_of("Dentiste")[1])
+    # A change in the diary is a deletion (F3) and a new event (F1).
+    ctx.diary_remove("Dentiste")
+    ctx.diary_add((12, 5, 2026, "Dentiste, Dr Martin"))
+    r = ctx.cycle(status=3)
+    assert r.stderr.count("conflit") == 1 and "Dr Martin" in r.stderr, r.stderr
+    ctx.cycle()
+
+
+def todo_left_alone_and_reported_once(ctx):
+    synced(ctx)
+    ctx.calendar.put("todo-1.ics", TODO)
+    r = ctx.cycle()
+    assert r.stderr.count("todo-1.ics") == 1, r.stderr
+    r = ctx.cycle()
+    assert r.stderr == "", "reported again: " + r.stderr
+    assert any("VTODO" in t for _, t in ctx.calendar.items().values()), "the to-do was removed"
+
+
+def dry_run_changes_nothing(ctx):
+    synced(ctx)
+    ctx.calendar.put("phone-1.ics", phone_event("p1", (2, 8, 2026), "Plage"))
+    ctx.diary_remove("Vendanges")
+    ctx.vdirsyncer("sync")
+    before = ctx.snapshot()
+    r = ctx.sync("--essai")
+    assert r.returncode == 0, r.stderr
+    assert "Plage" in r.stdout and "Vendanges" in r.stdout, r.stdout
+    assert ctx.snapshot() == before, "--essai wrote files"
+    ctx.expected.append((2, 8, 2026, "Plage"))
+    ctx.cycle()
+
+
+KILL_POINTS = ["rename", "unlink", "fsync", "syncfs", "openat", "write"]
+
+
+def killed_midway_then_converges(ctx):
+    """Kills the sync at each file operation in turn, from the same start,
+    then checks that the next sync ends with every event once on both sides."""
+    synced(ctx)
+    for i in range(1, 4):
+        ctx.calendar.put("phone-%d.ics" % i, phone_event("phone-%d@x" % i, (i, 10, 2026),
+                                                         "Téléphone %d" % i))
+    uid, href = ctx.uid_of("Vendanges")
+    ctx.calendar.put(href.rsplit("/", 1)[1], phone_event(uid, (20, 9, 2026), "Vendanges !"))
+    ctx.calendar.delete(ctx.uid_of("Dentiste")[1])
+    ctx.diary_remove(EASTER_TEXT)
+    ctx.diary_add(*[(i, 11, 2026, "Agenda %d" % i) for i in range(1, 4)])
+    ctx.vdirsyncer("sync")
+    ctx.expected = [e for e in ctx.expected if e[3] not in ("Vendanges", "Dentiste")]
+    ctx.expected += [(i, 10, 2026, "Téléphone %d" % i) for i in range(1, 4)]
+    ctx.expected.append((20, 9, 2026, "Vendanges !"))
+
+    start = os.path.join(ctx.root, "start")
+    for folder in ("agenda", "vdir", "status"):
+        shutil.copytree(os.path.join(ctx.root, folder), os.path.join(start, folder),
+                        symlinks=True)
+    kills = 0
+    reached = {}
+    for call in KILL_POINTS:
+        for n in range(1, 200):
+            reached[call] = n - 1
+            for folder in ("agenda", "vdir", "status"):
+                shutil.rmtree(os.path.join(ctx.root, folder))
+                shutil.copytree(os.path.join(start, folder), os.path.join(ctx.root, folder),
+                                symlinks=True)
+            killed = ctx.sync(strace=(call, n))
+            if killed.returncode == 0:
+                break  # the n-th call never came: the whole sync ran
+            assert killed.returncode in (-9, 137), "%s #%d: %d\n%s" % (
+                call, n, killed.returncode, killed.stderr)
+            kills += 1
+            r = ctx.sync()
+            assert r.returncode == 0, "after a kill at %s #%d: %s" % (call, n, r.stderr)
+            try:
+                check_diary(ctx.diary, ctx.expected)
+                ctx.check_vdir()
+            except AssertionError as e:
+                raise AssertionError("after a kill at %s #%d: %s" % (call, n, e))
+            again = ctx.snapshot()
+            assert ctx.sync().returncode == 0 and ctx.snapshot() == again, (
+                "after a kill at %s #%d the next sync still changes things" % (call, n))
+    print("arret_brutal: killed at %s" % ", ".join("%d %s" % (n, c) for c, n in reached.items()),
+          flush=True)
+    assert kills > 20, "only %d kill points reached" % kills
+    ctx.vdirsyncer("sync")
+    ctx.check()
+
+
+def room_for_incoming_events(ctx):
+    """More server events than the diary's free room: nothing changes anywhere."""
+    synced(ctx)
+    for i in range(1, 4):
+        ctx.calendar.put("p%d.ics" % i, phone_event("p%d" % i, (i, 12, 2026), "Nouveau %d" % i))
+    ctx.vdirsyncer("sync")
+    # 998 events, not yet synced: they fill the diary without reaching the server.
+    full = ctx.expected + [(1 + i % 28, 1 + (i // 28) % 12, 2030 + i // 336, "E%d" % i)
+                           for i in range(998 - len(ctx.expected))]
+    write_diary(ctx.diary, full)
+    before, items = ctx.snapshot(), ctx.calendar.items()
+    r = ctx.sync()
+    assert r.returncode == 1 and "1 événement" in r.stderr, r.stderr
+    assert ctx.snapshot() == before, "a refused sync changed files"
+    ctx.vdirsyncer("sync")
+    assert ctx.calendar.items() == items, "a refused sync changed the server"
+
+
+def a_thousand_events(ctx):
+    ctx.diary_add(*[(1 + i % 28, 1 + (i // 28) % 12, 2030 + i // 336, "Événement %d" % i)
+                    for i in range(1000)])
+    ctx.cycle()
+    before = ctx.snapshot()
+    ctx.cycle()
+    assert ctx.snapshot() == before
+
+
+SCENARIOS = [
+    ("premier_sync", first_sync_of_a_full_diary),
+    ("sans_changement", no_change_writes_nothing),
+    ("nouveau_agenda", new_in_diary),
+    ("nouveau_serveur", new_on_server_comes_in_once),
+    ("supprime_agenda", deleted_in_diary),
+    ("supprime_serveur", deleted_on_server),
+    ("change_serveur", changed_on_server_wins_and_keeps_its_details),
+    ("conflit_deux_cotes", changed_on_both_sides_keeps_both),
+    ("conflit_supprime_agenda", deleted_in_diary_changed_on_server),
+    ("supprime_serveur_change_agenda", deleted_on_server_changed_in_diary),
+    ("tache", todo_left_alone_and_reported_once),
+    ("essai", dry_run_changes_nothing),
+    ("arret_brutal", killed_midway_then_converges),
+    ("place", room_for_incoming_events),
+    ("mille", a_thousand_events),
+]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--tool", required=True)
+    parser.add_argument("--only", nargs="*", help="scenarios to run (default: all)")
+    parser.add_argument("--skip", nargs="*", default=[], help="scenarios left out")
+    parser.add_argument("--keep", action="store_true", help="keep the temporary folder")
+    options = parser.parse_args()
+    for program in ("vdirsyncer", "strace"):
+        if not shutil.which(program):
+            print("%s missing: run scripts/setup" % program)
+            return 1
+    if subprocess.run(["strace", "-o", "/dev/null", "true"], capture_output=True).returncode:
+        print("strace cannot trace here (ptrace refused): the kills need it")
+        return 1
+    chosen = [(n, f) for n, f in SCENARIOS
+              if (not options.only or n in options.only) and n not in options.skip]
+    root = tempfile.mkdtemp(prefix="qv-sync-")
+    server = None
+    # A SIGTERM (ctest's timeout, a Ctrl-C sent as TERM) still stops the server below.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    failures = []
+    try:
+        server = Radicale(root)
+
+        def run(entry):
+            name, scenario = entry
+            started = time.time()
+            ctx = None
+            try:
+                ctx = Context(server, root, name, os.path.abspath(options.tool))
+                scenario(ctx)
+                return name, None, time.time() - started
+            except Exception:
+                log = "\n".join(ctx.log[-6:]) if ctx else ""
+                return name, traceback.format_exc() + log, time.time() - started
+
+        with concurrent.futures.ThreadPoolExecutor(max_workers=6) as pool:
+            for name, failure, took in pool.map(run, chosen):
+                print("%-32s %s (%.1f s)" % (name, "ÉCHEC" if failure else "ok", took),
+                      flush=True)
+                if failure:
+                    failures.append((name, failure))
+    finally:
+        if server:
+            server.stop()
+        if options.keep or failures:
+            print("temporary folder kept: " + root)
+        else:
+            shutil.rmtree(root, ignore_errors=True)
+    for name, failure in failures:
+        print("\n==== %s\n%s" % (name, failure))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
