@@ -105,6 +105,9 @@ constexpr CommandName kCommands[] = {
     {"supprimer", ToolCommand::delete_events}, {"sync", ToolCommand::sync},
 };
 
+constexpr const char* kCommandList =
+    "agenda, export, import, ajouter, liste, chercher, supprimer ou sync";
+
 const char* command_name(ToolCommand c) {
     for (const CommandName& n : kCommands) {
         if (n.command == c) return n.name;
@@ -168,9 +171,7 @@ std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError> parse_tool_option
             } else if (const auto c = command_named(arg)) {
                 p.command = *c;
             } else {
-                return UsageError{"commande inconnue « " + arg +
-                                  " » (agenda, export, import, ajouter, liste, chercher, supprimer ou "
-                                  "sync)"};
+                return UsageError{"commande inconnue « " + arg + " » (" + kCommandList + ")"};
             }
             continue;
         }
@@ -226,7 +227,7 @@ std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError> parse_tool_option
             used.push_back({name, {ToolCommand::delete_events}});
         }
     }
-    if (!p.command) return UsageError{"commande manquante (agenda, export, import, ajouter, liste, chercher, supprimer ou sync)"};
+    if (!p.command) return UsageError{std::string("commande manquante (") + kCommandList + ")"};
     p.opts.command = *p.command;
     for (const Used& u : used) {
         bool fits = false;
