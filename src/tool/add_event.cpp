@@ -48,7 +48,7 @@ std::string joined(std::vector<std::string>::const_iterator first,
 // The text as the diary keeps it, with a note for every change made to it.
 std::string event_text(const std::string& typed, std::ostream& err) {
     bool replaced = false, cut = false;
-    const std::string fitted = fit_event_text(to_cp437_closest(typed, replaced), cut);
+    std::string fitted = fit_event_text(to_cp437_closest(typed, replaced), cut);
     if (replaced)
         note(err,
              "caractères remplacés par ceux que quovarin connaît : " + quoted(to_utf8(fitted)));

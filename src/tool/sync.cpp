@@ -169,7 +169,7 @@ SyncOutcome sync_with_vdir(const SyncRun& run, EventTable& table, const Settings
         err << "quovarin-outil : note : " << printable(n) << "\n";
     for (const std::string& c : plan.conflicts)
         err << "quovarin-outil : conflit : " << printable(c) << "\n";
-    const SyncOutcome done{std::nullopt, static_cast<int>(plan.conflicts.size())};
+    SyncOutcome done{std::nullopt, static_cast<int>(plan.conflicts.size())};
     if (run.dry_run) {
         print_plan(plan, table, out);
         return done;
