@@ -16,7 +16,7 @@ namespace qv {
 namespace {
 
 std::string describe(const EventKey& k) {
-    const std::string text = to_utf8(k.text);
+    std::string text = to_utf8(k.text);
     if (k.kind == 'F') return text;
     if (k.kind == 'A') return two_digit_date({k.day, k.month, 0}).substr(0, 5) + " " + text;
     return two_digit_date({k.day, k.month, k.year}) + " " + text;
