@@ -79,9 +79,7 @@ bool quit_sequence(Console& c, State& st) {
         }
     }
     Screen& s = c.screen;
-    s.set_window(1, 1, kScreenWidth, kScreenHeight);
-    s.text_attr = attr::kPlain;
-    s.clear_window();
+    clear_full_screen(s);
     cursor_on(c);
     return true;
 }

@@ -9,7 +9,6 @@
 #include "app/damaged_file.h"
 #include "app/load_refresh.h"
 #include "app/unattended_exit.h"
-#include "console/attributes.h"
 #include "console/cp437.h"
 #include "console/draw.h"
 #include "dates/day_number.h"
@@ -46,9 +45,7 @@ bool clock_in_range(Console& c) {
 int run_program(Console& console, const std::vector<std::string>& args, const std::string& folder,
                 std::string* after_exit) {
     Screen& s = console.screen;
-    s.text_attr = attr::kPlain;
-    s.set_window(1, 1, kScreenWidth, kScreenHeight);
-    s.clear_window();
+    clear_full_screen(s);
     const auto mode = parse_mode(args);
     if (!mode) {
         write_usage(console);

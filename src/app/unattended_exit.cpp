@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "console/attributes.h"
 #include "console/draw.h"
 #include "screens/store_screens.h"
 #include "store/rescue_pair.h"
@@ -42,9 +41,7 @@ int save_or_rescue(Console& c, State& st, std::string& note) {
 int leave_unattended(Console& c, State& st, std::string& note) {
     const int status = save_or_rescue(c, st, note);
     Screen& s = c.screen;
-    s.set_window(1, 1, kScreenWidth, kScreenHeight);
-    s.text_attr = attr::kPlain;
-    s.clear_window();
+    clear_full_screen(s);
     cursor_on(c);
     return status;
 }

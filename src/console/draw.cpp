@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "console/attributes.h"
+
 namespace qv {
 namespace {
 
@@ -83,6 +85,12 @@ void open_shadowed_box(Console& c, int x1, int y1, int x2, int y2, std::uint8_t 
     s.set_window(1, 1, kScreenWidth, kScreenHeight);
     draw_double_frame(c, x1, y1, x2, y2);
     s.set_window(x1, y1, x2, y2);
+}
+
+void clear_full_screen(Screen& s) {
+    s.set_window(1, 1, kScreenWidth, kScreenHeight);
+    s.text_attr = attr::kPlain;
+    s.clear_window();
 }
 
 void write_at(Console& c, int x, int y, std::uint8_t attr, std::string_view text) {

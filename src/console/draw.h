@@ -24,6 +24,10 @@ void open_shadowed_window(Console& c, int x1, int y1, int x2, int y2, std::uint8
 void open_shadowed_box(Console& c, int x1, int y1, int x2, int y2, std::uint8_t attr,
                        std::uint8_t shadow_attr);
 
+// The whole screen as the window, blank in yellow on black: where start-up,
+// the calendar, the saver and the ways out write.
+void clear_full_screen(Screen& s);
+
 // Writes at a screen position; the window, text_attr and cursor stay as they were.
 void write_at(Console& c, int x, int y, std::uint8_t attr, std::string_view s);
 // Writes s at the cursor in text_attr, then a line end: the lines of the

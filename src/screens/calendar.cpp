@@ -27,12 +27,6 @@ const std::array<std::string, 12>& month_names() {
     return names;
 }
 
-void clear_full_screen(Screen& s) {
-    s.text_attr = kYellowOnBlack;
-    s.set_window(1, 1, kScreenWidth, kScreenHeight);
-    s.clear_window();
-}
-
 // Asks in the active window until a year of the calendar's range is given;
 // Esc leaves 0 in the field, which is refused like any other year outside it.
 int ask_start_year(Console& c) {

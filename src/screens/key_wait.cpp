@@ -84,9 +84,7 @@ void wait_key(Console& c, State& st, std::string_view return_screen) {
 void run_screen_saver(Console& c, State& st, std::string_view return_screen) {
     Screen& s = c.screen;
     c.randomize();
-    s.set_window(1, 1, kScreenWidth, kScreenHeight);
-    s.text_attr = attr::kPlain;
-    s.clear_window();
+    clear_full_screen(s);
     const std::string credit = std::string(12, ' ') + to_cp437(kSaverCredit);
     for (;;) {
         const int x = c.random(35) + 5;

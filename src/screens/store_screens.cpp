@@ -85,9 +85,7 @@ void runtime_error_stop(Console& c, const IoFailure& failure) {
     const Rect full{};
     if (!(s.window() == full)) {
         // Stopped from the list screen: the message stands alone.
-        s.set_window(1, 1, kScreenWidth, kScreenHeight);
-        s.text_attr = attr::kPlain;
-        s.clear_window();
+        clear_full_screen(s);
     }
     char code[8];
     std::snprintf(code, sizeof code, "%03d", failure.code);

@@ -14,16 +14,7 @@ namespace qv {
 namespace {
 
 using test::event;
-
-std::vector<std::string> shown(const std::vector<EventRecord>& events) {
-    std::vector<std::string> out;
-    for (const EventRecord& e : events) {
-        out.push_back(std::to_string(e.day) + "/" + std::to_string(e.month) + "/" +
-                      std::to_string(e.year) + "|" + to_utf8(e.text));
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
+using test::shown;
 
 EventRecord feast(void (*set)(EventRecord&, int)) {
     EventRecord e;

@@ -1,5 +1,6 @@
 #include "tool/tool_fixture.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "console/cp437.h"
@@ -8,6 +9,16 @@
 #include "tool/tool_command.h"
 
 namespace qv::test {
+
+std::vector<std::string> shown(const std::vector<EventRecord>& events) {
+    std::vector<std::string> out;
+    for (const EventRecord& e : events) {
+        out.push_back(std::to_string(e.day) + "/" + std::to_string(e.month) + "/" +
+                      std::to_string(e.year) + "|" + to_utf8(e.text));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
 
 void ToolTest::write_pair(const std::vector<EventRecord>& events, const Settings& settings) {
     test::write_pair(folder.path(), events, settings);

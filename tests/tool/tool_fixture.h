@@ -13,7 +13,8 @@
 
 namespace qv::test {
 
-// A stamped record; the text in UTF-8.
+// "d/m/y|text" in UTF-8 per event, sorted: what a user sees of a table.
+std::vector<std::string> shown(const std::vector<EventRecord>& events);
 
 struct ToolRun {
     int status = -1;
