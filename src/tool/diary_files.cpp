@@ -7,6 +7,7 @@
 #include "console/cp437.h"
 #include "dates/day_number.h"
 #include "store/files.h"
+#include "store/save_failure.h"
 #include "tool/civil_date.h"
 
 namespace qv {
@@ -74,18 +75,16 @@ void save_changes(const std::string& folder, const EventTable& table, const Sett
                   const std::string& refused) {
     // The pair replaced stays at hand, as F10 leaves it, should the change be unwanted.
     const SaveResult kept = keep_backup_copies(folder);
-    if (kept.status != SaveStatus::saved)
+    if (!kept.saved())
         throw Failure{
             "impossible de garder la copie des fichiers (quovarin.don~, quovarin.idx~) "
             "dans le dossier " +
-            quoted(folder) + ", " + describe_io(kept.failure) + " ; " + refused};
+            quoted(folder) + ", " + save_failure_text(kept) + " ; " + refused};
     const SaveResult saved = write_files(folder, table, settings);
-    if (saved.status == SaveStatus::create_failed)
-        throw Failure{"impossible d'écrire les fichiers dans le dossier " + quoted(folder) + " ; " +
-                      refused};
-    if (saved.status == SaveStatus::io_error)
-        throw Failure{"erreur d'écriture dans le dossier " + quoted(folder) + ", " +
-                      describe_io(saved.failure) + " ; les anciens fichiers sont restés intacts"};
+    if (!saved.saved())
+        throw Failure{"impossible d'écrire les fichiers dans le dossier " + quoted(folder) + ", " +
+                      save_failure_text(saved) + " ; " + refused +
+                      " (les anciens fichiers sont restés intacts)"};
 }
 
 std::string event_line(const EventRecord& e) {
