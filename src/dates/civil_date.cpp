@@ -1,4 +1,4 @@
-#include "tool/civil_date.h"
+#include "dates/civil_date.h"
 
 #include <charconv>
 #include <cstdio>
