@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "console/cp437.h"
-#include "dates/civil_date.h"
 #include "dates/day_number.h"
 #include "store/files.h"
+#include "tool/date_text.h"
 
 namespace qv {
 namespace {

@@ -11,6 +11,7 @@
 #include "dates/feasts.h"
 #include "dates/year_refresh.h"
 #include "store/sort.h"
+#include "tool/date_text.h"
 
 namespace qv {
 namespace {

@@ -6,6 +6,7 @@
 #include "dates/feasts.h"
 #include "dates/year_refresh.h"
 #include "store/sort.h"
+#include "tool/date_text.h"
 #include "tool/export_events.h"
 #include "tool/import_text.h"
 

@@ -7,6 +7,7 @@
 
 #include "console/cp437.h"
 #include "store/sort.h"
+#include "tool/date_text.h"
 #include "tool/export_events.h"
 #include "tool/icalendar_writer.h"
 #include "tool/import_plan.h"
