@@ -1,6 +1,7 @@
 #include "app/load_refresh.h"
 
 #include "console/draw.h"
+#include "dates/civil_date.h"
 #include "dates/critical_window.h"
 #include "dates/day_number.h"
 #include "dates/year_refresh.h"
@@ -14,8 +15,8 @@ namespace {
 
 void read_today(Console& c, State& st) {
     st.now = c.get_date_time();
-    st.today = {st.now.year, st.now.month, st.now.day, st.now.weekday, 0};
-    st.today.day_number = compute_day_number(st.today.day, st.today.month, st.today.year);
+    st.today = {{st.now.day, st.now.month, st.now.year}, st.now.weekday, 0};
+    st.today.day_number = compute_day_number(st.today.date);
 }
 
 }  // namespace
@@ -27,7 +28,7 @@ void refresh_after_load(Console& c, State& st) {
     // Positioning uses the order as loaded, before the sort.
     for (int i = 1; i <= st.table.event_count; ++i) {
         EventRecord& rec = st.table[i];
-        refresh_for_year(rec, st.today.year);
+        refresh_for_year(rec, st.today.date.year);
         if (!found && st.critical_mode) {
             const std::int32_t e = compute_day_number(rec.day, rec.month, rec.year);
             if (urgency_of(e, st.today.day_number, st.settings)) {

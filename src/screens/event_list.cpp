@@ -3,6 +3,7 @@
 #include "console/attributes.h"
 #include "console/cp437.h"
 #include "console/draw.h"
+#include "dates/civil_date.h"
 #include "dates/critical_window.h"
 #include "dates/day_number.h"
 
@@ -83,7 +84,7 @@ void draw_event_list(Console& c, State& st, std::uint8_t key) {
     set_list_window(s);
     page(st, key);
 
-    st.today.day_number = compute_day_number(st.today.day, st.today.month, st.today.year);
+    st.today.day_number = compute_day_number(st.today.date);
     const std::int32_t today = st.today.day_number;
 
     s.text_attr = attr::kList;

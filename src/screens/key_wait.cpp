@@ -18,9 +18,7 @@ constexpr std::string_view kSaverCredit = "Agenda perpétuel ";
 
 void read_clock(Console& c, State& st) {
     st.now = c.get_date_time();
-    st.today.year = st.now.year;
-    st.today.month = st.now.month;
-    st.today.day = st.now.day;
+    st.today.date = {st.now.day, st.now.month, st.now.year};
     st.today.weekday = st.now.weekday;
 }
 

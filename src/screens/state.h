@@ -6,13 +6,15 @@
 #include <string>
 
 #include "console/backend.h"
+#include "dates/civil_date.h"
 #include "store/event_record.h"
 #include "store/settings.h"
 
 namespace qv {
 
 struct Today {
-    int year = 1900, month = 1, day = 1, weekday = 0;  // weekday 0 = Sunday
+    CivilDate date{1, 1, 1900};
+    int weekday = 0;  // 0 = Sunday
     std::int32_t day_number = 0;
 };
 

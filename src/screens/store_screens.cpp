@@ -17,7 +17,7 @@ void sort_and_index(Console& c, State& st) {
     clear_status_lines(c);
     write_at(c, 2, 24, attr::kWorking, " Tri & indexation ... ");
     c.present();
-    sort_and_index(st.table);
+    sort_by_day_number(st.table);
     draw_main_menu_lines(c, st);
 }
 

@@ -4,7 +4,7 @@
 
 namespace qv {
 
-int sort_and_index(EventTable& table) {
+int sort_by_day_number(EventTable& table) {
     int exchanges = 0;
     // A NaN read from a damaged file is never smaller than anything, so the
     // passes still end.

@@ -7,6 +7,6 @@ namespace qv {
 
 // The diminishing-gap exchange sort over all MAX_EVENTS slots by day_number,
 // then slot = position everywhere. Returns the number of exchanges made.
-int sort_and_index(EventTable& table);
+int sort_by_day_number(EventTable& table);
 
 }  // namespace qv

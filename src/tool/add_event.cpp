@@ -7,6 +7,7 @@
 #include "console/cp437.h"
 #include "dates/day_number.h"
 #include "dates/feasts.h"
+#include "tool/date_text.h"
 #include "tool/diary_files.h"
 #include "tool/event_verbs.h"
 #include "tool/import_plan.h"

@@ -8,6 +8,7 @@
 #include "dates/day_number.h"
 #include "dates/feasts.h"
 #include "dates/year_refresh.h"
+#include "tool/date_text.h"
 #include "tool/printable.h"
 
 namespace qv {
@@ -40,7 +41,7 @@ const char* urgency_label(Urgency u) {
 
 std::vector<AgendaLine> agenda_lines(const EventTable& table, const Settings& settings,
                                      const CivilDate& today) {
-    const std::int32_t t = compute_day_number(today.day, today.month, today.year);
+    const std::int32_t t = compute_day_number(today);
     std::vector<AgendaLine> lines;
     for (int i = 1; i <= table.event_count; ++i) {
         // Anniversaries and feasts come back every year: around the turn of

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "dates/civil_date.h"
 #include "dates/critical_window.h"
 #include "store/event_record.h"
 #include "store/settings.h"
-#include "tool/civil_date.h"
 
 namespace qv {
 

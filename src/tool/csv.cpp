@@ -1,6 +1,7 @@
 #include "tool/csv.h"
 
 #include "dates/day_number.h"
+#include "tool/date_text.h"
 
 namespace qv {
 namespace {
@@ -37,7 +38,7 @@ char separator_of(std::string_view text) {
 std::string write_csv(const std::vector<OutgoingEvent>& events) {
     std::string out = "date,jour,texte\r\n";
     for (const OutgoingEvent& e : events) {
-        const std::int32_t n = compute_day_number(e.date.day, e.date.month, e.date.year);
+        const std::int32_t n = compute_day_number(e.date);
         out += two_digit_date(e.date) + "," + trimmed_name(weekday_name(n)) + "," + quoted(e.text) +
                "\r\n";
     }

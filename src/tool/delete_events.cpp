@@ -59,7 +59,7 @@ int delete_events(const ToolOptions& o, ToolStreams& io) {
     // Emptied in place; the sort moves them behind the last event and renumbers.
     for (const int n : chosen) empty_record(table[n], 0);
     table.event_count = static_cast<std::int16_t>(table.event_count - chosen.size());
-    sort_and_index(table);
+    sort_by_day_number(table);
     save_changes(o.folder, table, l.settings, kNothingDeleted);
     io.out << count + " événement(s) supprimé(s) :\n" + deleted;
     return 0;

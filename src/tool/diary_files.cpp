@@ -8,7 +8,7 @@
 #include "dates/day_number.h"
 #include "store/files.h"
 #include "store/save_failure.h"
-#include "tool/civil_date.h"
+#include "tool/date_text.h"
 
 namespace qv {
 namespace {

@@ -5,6 +5,7 @@
 #include "console/cp437.h"
 #include "dates/day_number.h"
 #include "tool/agenda.h"
+#include "tool/date_text.h"
 #include "tool/json_writer.h"
 
 namespace qv {

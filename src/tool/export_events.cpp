@@ -11,6 +11,7 @@
 #include "dates/feasts.h"
 #include "dates/year_refresh.h"
 #include "store/sort.h"
+#include "tool/date_text.h"
 
 namespace qv {
 namespace {
@@ -95,7 +96,7 @@ std::vector<OutgoingEvent> events_for_export(const EventTable& table, const Civi
                                              std::vector<std::string>& skipped) {
     auto work = std::make_unique<EventTable>(table);
     for (int i = 1; i <= work->event_count; ++i) refresh_for_year((*work)[i], today.year);
-    sort_and_index(*work);
+    sort_by_day_number(*work);
 
     UidMaker uids;
     std::vector<OutgoingEvent> out;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "dates/civil_date.h"
 #include "store/event_record.h"
-#include "tool/civil_date.h"
 
 namespace qv {
 

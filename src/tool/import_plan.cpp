@@ -6,6 +6,7 @@
 #include "dates/feasts.h"
 #include "dates/year_refresh.h"
 #include "store/sort.h"
+#include "tool/date_text.h"
 #include "tool/export_events.h"
 #include "tool/import_text.h"
 
@@ -130,7 +131,7 @@ void add_to_table(EventTable& table, const std::vector<EventRecord>& added) {
         table[slot] = rec;
         table[slot].slot = static_cast<std::int16_t>(slot);
     }
-    sort_and_index(table);
+    sort_by_day_number(table);
 }
 
 }  // namespace qv

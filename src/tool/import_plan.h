@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "dates/civil_date.h"
 #include "store/event_record.h"
-#include "tool/civil_date.h"
 #include "tool/incoming_event.h"
 
 namespace qv {

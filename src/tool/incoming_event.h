@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tool/civil_date.h"
+#include "dates/civil_date.h"
 
 namespace qv {
 

@@ -1,5 +1,6 @@
 // liste: the events of a range of days.
 #include "dates/day_number.h"
+#include "tool/date_text.h"
 #include "tool/diary_files.h"
 #include "tool/event_output.h"
 #include "tool/event_verbs.h"
@@ -12,8 +13,7 @@ int list_events(const ToolOptions& o, ToolStreams& io) {
     const CivilDate today = today_of(o);
     const CivilDate from = o.from.value_or(today);
     const CivilDate to = o.to.value_or(actual_date(from.day + kDefaultDays, from.month, from.year));
-    if (compute_day_number(from.day, from.month, from.year) >
-        compute_day_number(to.day, to.month, to.year))
+    if (compute_day_number(from) > compute_day_number(to))
         throw UsageError{"--a " + two_digit_date(to) + " vient avant le premier jour " +
                          two_digit_date(from)};
     const Loaded l = load(o.folder, false);

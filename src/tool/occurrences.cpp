@@ -14,7 +14,7 @@ std::int32_t day_number_of(const EventRecord& e) {
 }
 
 std::int32_t day_number_of(const CivilDate& d) {
-    return compute_day_number(d.day, d.month, d.year);
+    return compute_day_number(d);
 }
 
 // The event as it stands in `year`: anniversaries and feasts move, dated

@@ -7,10 +7,10 @@
 #include <optional>
 #include <vector>
 
+#include "dates/civil_date.h"
 #include "dates/critical_window.h"
 #include "store/event_record.h"
 #include "store/settings.h"
-#include "tool/civil_date.h"
 
 namespace qv {
 

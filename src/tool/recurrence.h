@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "tool/civil_date.h"
+#include "dates/civil_date.h"
 
 namespace qv {
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "dates/civil_date.h"
 #include "store/event_record.h"
 #include "store/settings.h"
-#include "tool/civil_date.h"
 
 namespace qv {
 

@@ -7,6 +7,7 @@
 
 #include "console/cp437.h"
 #include "store/sort.h"
+#include "tool/date_text.h"
 #include "tool/export_events.h"
 #include "tool/icalendar_writer.h"
 #include "tool/import_plan.h"
@@ -238,7 +239,7 @@ void apply_to_table(const SyncPlan& plan, EventTable& table) {
     };
     for (const DiaryDeletion& d : plan.deleted) drop(d.slot);
     for (const DiaryReplacement& r : plan.replaced) drop(r.slot);
-    sort_and_index(table);
+    sort_by_day_number(table);
     table.event_count = static_cast<std::int16_t>(table.event_count - gone);
     std::vector<EventRecord> added;
     for (const DiaryReplacement& r : plan.replaced) added.push_back(r.event);

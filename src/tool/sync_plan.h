@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "dates/civil_date.h"
 #include "store/event_record.h"
-#include "tool/civil_date.h"
 #include "tool/sync_state.h"
 #include "tool/vdir.h"
 

@@ -42,7 +42,7 @@ int agenda(const ToolOptions& o, ToolStreams& io) {
     const CivilDate today = today_of(o);
     const std::vector<AgendaLine> lines = agenda_lines(*l.table, l.settings, today);
     if (o.output_format == OutputFormat::json) {
-        const std::int32_t t = compute_day_number(today.day, today.month, today.year);
+        const std::int32_t t = compute_day_number(today);
         std::vector<Occurrence> list;
         for (const AgendaLine& line : lines) {
             const EventRecord& e = line.event;

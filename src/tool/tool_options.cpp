@@ -1,6 +1,7 @@
 #include "tool/tool_options.h"
 
 #include <charconv>
+#include <ctime>
 
 namespace qv {
 
@@ -126,6 +127,14 @@ std::optional<CivilDate> diary_date(const std::string& s) {
     const auto d = parse_date(s);
     if (!d || !year_in_range(d->year)) return std::nullopt;
     return d;
+}
+
+// The system date, local time.
+CivilDate system_today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "tool/civil_date.h"
+#include "dates/civil_date.h"
 #include "tool/export_events.h"
 
 namespace qv {

@@ -9,7 +9,7 @@ namespace {
 class EventListTest : public test::ScreenTest {
   protected:
     EventListTest() {
-        state.today = {1995, 11, 4, 6, 0};
+        state.today = {{4, 11, 1995}, 6, 0};
         state.settings = {15, 7, 300};
     }
     void add(int day, int month, int year, std::string_view text) {

@@ -35,7 +35,7 @@ TEST_F(KeyWaitTest, ClockUsesTwoDigitFields) {
     EXPECT_ROW_PART(1, 53, 62, " 09:05:08 ");
     EXPECT_ATTR_RUN(40, 51, 1, 0x1E);
     EXPECT_ATTR_RUN(53, 62, 1, 0x1E);
-    EXPECT_EQ(state.today.day, 5);
+    EXPECT_EQ(state.today.date.day, 5);
     EXPECT_EQ(state.today.weekday, 2);
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 class NewEventTest : public test::ScreenTest {
   protected:
-    NewEventTest() { state.today = {1995, 11, 4, 6, 0}; }
+    NewEventTest() { state.today = {{4, 11, 1995}, 6, 0}; }
 
     void fill(int count) {
         for (int n = 1; n <= count; ++n)
@@ -80,7 +80,7 @@ TEST_F(NewEventTest, NewEventLandsOnTheLastListRow) {
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.before);
         state = State{};
-        state.today = {1995, 11, 4, 6, 0};
+        state.today = {{4, 11, 1995}, 6, 0};
         fill(tc.before);
         state.page_top = 3;
         keys("x\r1\r1\r2000\r");
@@ -102,7 +102,7 @@ TEST_F(NewEventTest, MovableFeastsTakeThisYearsDateWithoutAskingOne) {
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.typed);
         state = State{};
-        state.today = {1995, 11, 4, 6, 0};
+        state.today = {{4, 11, 1995}, 6, 0};
         fill(30);
         state.page_top = 3;
         keys(tc.typed);

@@ -31,7 +31,7 @@ TEST(Sort, EqualDatesEndInTheOrderTheGapsGive) {
     t[3] = event("X", 110005, 3);
     t[4] = event("Y", 109000, 4);
     t.event_count = 4;
-    EXPECT_EQ(sort_and_index(t), 2);  // A with Y at gap 3, then X with A at gap 1
+    EXPECT_EQ(sort_by_day_number(t), 2);  // A with Y at gap 3, then X with A at gap 1
     EXPECT_EQ(texts(t, 4), (std::vector<std::string>{"Y", "B", "A", "X"}));
     expect_renumbered(t);
 }
@@ -43,7 +43,7 @@ TEST(Sort, SortedTableOnlyRenumbers) {
     t[7].slot = -3;
     t.event_count = 6;
     const EventTable before = t;
-    EXPECT_EQ(sort_and_index(t), 0);
+    EXPECT_EQ(sort_by_day_number(t), 0);
     expect_renumbered(t);
     for (int i = 1; i <= MAX_EVENTS; ++i) {
         EventRecord expected = before[i];
@@ -53,7 +53,7 @@ TEST(Sort, SortedTableOnlyRenumbers) {
 
     EventTable empty;
     for (int i = 1; i <= MAX_EVENTS; ++i) empty[i].slot = 0;
-    EXPECT_EQ(sort_and_index(empty), 0);
+    EXPECT_EQ(sort_by_day_number(empty), 0);
     expect_renumbered(empty);
 }
 
@@ -63,7 +63,7 @@ TEST(Sort, NewEventTakesItsPlaceAndEmptiedRecordGoesBehindTheEvents) {
     empty_record(t[2], 0);           // deleted
     t[5] = event("new", 100000, 5);  // added after the last event
     t.event_count = 4;
-    sort_and_index(t);
+    sort_by_day_number(t);
     EXPECT_EQ(texts(t, 4), (std::vector<std::string>{"new", "1", "3", "4"}));
     EXPECT_EQ(t[5].day_number, EMPTY_DAY_NUMBER);
     expect_renumbered(t);
@@ -74,7 +74,7 @@ TEST(Sort, ExtremeDayNumbersSortAndNaNEndsTheSort) {
     EventTable t;
     const double days[] = {3, -inf, -1e30, 1, inf, 2};
     for (int i = 1; i <= 6; ++i) t[i] = event("x", days[i - 1], i);
-    sort_and_index(t);
+    sort_by_day_number(t);
     const double sorted[] = {-inf, -1e30, 1, 2, 3, EMPTY_DAY_NUMBER};
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(t[i].day_number, sorted[i - 1]) << i;
     EXPECT_EQ(t[MAX_EVENTS].day_number, inf);
@@ -83,7 +83,7 @@ TEST(Sort, ExtremeDayNumbersSortAndNaNEndsTheSort) {
     EventTable n;
     n[1] = event("x", std::nan(""), 1);
     n[500] = event("y", 5, 1);
-    sort_and_index(n);
+    sort_by_day_number(n);
     expect_renumbered(n);
 }
 

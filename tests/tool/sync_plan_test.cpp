@@ -64,7 +64,7 @@ struct World {
         for (int i = 1; i <= table->event_count; ++i) {
             if ((*table)[i].text == to_cp437(utf8_text)) {
                 empty_record((*table)[i], 0);
-                sort_and_index(*table);
+                sort_by_day_number(*table);
                 --table->event_count;
                 return;
             }

@@ -1,8 +1,6 @@
-#include "tool/civil_date.h"
+#include "dates/civil_date.h"
 
 #include <charconv>
-#include <cstdio>
-#include <ctime>
 
 namespace qv {
 namespace {
@@ -21,13 +19,6 @@ std::optional<CivilDate> checked(std::optional<int> d, std::optional<int> m, std
 }
 
 }  // namespace
-
-CivilDate system_today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
-}
 
 std::optional<CivilDate> parse_date(std::string_view text) {
     const auto slash1 = text.find('/');
@@ -68,16 +59,8 @@ CivilDate next_day(const CivilDate& date) {
     return actual_date(date.day + 1, date.month, date.year);
 }
 
-std::string two_digit_date(const CivilDate& date) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", date.day, date.month, date.year);
-    return buf;
-}
-
-std::string list_date(int day, int month, int year) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%2d/%2d/%4d", day, month, year);
-    return buf;
+std::int32_t compute_day_number(const CivilDate& date) {
+    return compute_day_number(date.day, date.month, date.year);
 }
 
 bool gregorian_leap(int year) {
@@ -127,12 +110,6 @@ int civil_weekday(std::int64_t days) {
     // 1/1/1970 was a Thursday.
     const std::int64_t w = (days + 4) % 7;
     return static_cast<int>(w < 0 ? w + 7 : w);
-}
-
-std::string iso_date(const CivilDate& date) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", date.year, date.month, date.day);
-    return buf;
 }
 
 }  // namespace qv

@@ -1,9 +1,9 @@
-// Dates as the companion command reads and writes them.
+// Calendar dates: the Gregorian calendar other programs use, the diary's own
+// stored dates brought onto it, and the two forms in which a date is typed.
 #pragma once
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "dates/day_number.h"
@@ -15,9 +15,6 @@ struct CivilDate {
     bool operator==(const CivilDate&) const = default;
 };
 
-// The system date, local time.
-CivilDate system_today();
-
 // "J/M/AAAA" (leading zeros optional) or "AAAA-MM-JJ"; fields are checked for
 // 1..31 and 1..12 only, as the entry dialogue does.
 std::optional<CivilDate> parse_date(std::string_view text);
@@ -27,6 +24,9 @@ std::optional<CivilDate> parse_date(std::string_view text);
 // lengths: 29/2/1900, which the diary counts, runs on to 1/3/1900.
 CivilDate actual_date(int day, int month, int year);
 CivilDate next_day(const CivilDate& date);
+
+// The diary's day number of the date.
+std::int32_t compute_day_number(const CivilDate& date);
 
 // The Gregorian calendar, for dates other programs read and write.
 bool gregorian_leap(int year);
@@ -38,12 +38,5 @@ CivilDate civil_from_days(std::int64_t days);
 int day_of_year(const CivilDate& date);
 // 0 = Sunday.
 int civil_weekday(std::int64_t days);
-
-// "AAAA-MM-JJ".
-std::string iso_date(const CivilDate& date);
-
-// "JJ/MM/AAAA" with zeros, for files; the list's form has blanks instead.
-std::string two_digit_date(const CivilDate& date);
-std::string list_date(int day, int month, int year);
 
 }  // namespace qv
