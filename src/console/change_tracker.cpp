@@ -14,7 +14,6 @@ void ChangeTracker::forget_all() {
 
 Changes ChangeTracker::update(const Screen& screen) {
     Changes changes;
-    changes.any = !cells_known_;
     // Rows are compared whole first: the idle clock changes one or two cells a
     // second, and every other row costs one comparison.
     for (int y = 1; y <= kScreenHeight; ++y) {
