@@ -143,6 +143,8 @@ void TerminalBackend::Impl::draw() {
         draw_too_small();
         return;
     }
+    // Only the changed run of each row goes to ncurses, and nothing at all is
+    // sent when nothing changed: the idle clock changes a cell or two a second.
     const Changes changes = tracker.update(last);
     std::array<cchar_t, kScreenWidth> run;
     for (int i = 0; i < changes.run_count; ++i) {
