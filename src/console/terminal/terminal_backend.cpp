@@ -58,8 +58,9 @@ struct TerminalBackend::Impl {
     std::string restore;  // what the crash handler writes, from the terminal's entry
     ColourDepth depth = ColourDepth::none;
 
-    Screen last;  // what the terminal should show, for redraws
-    bool have_last = false;
+    // What the terminal should show, for redraws: full-screen mode begins in
+    // present(), which sets it before anything can redraw.
+    Screen last;
     ChangeTracker tracker;
 
     KeyDecoder decoder;
@@ -171,7 +172,7 @@ void TerminalBackend::Impl::draw() {
 }
 
 void TerminalBackend::Impl::redraw_all() {
-    if (!full_screen() || !have_last) return;
+    if (!full_screen()) return;
     tracker.forget_all();
     clearok(curscr, TRUE);
     draw();
@@ -255,7 +256,6 @@ void TerminalBackend::present(const Screen& screen) {
     if (t.phase == Impl::Phase::finished) return;
     if (t.phase == Impl::Phase::not_started) t.start();
     t.last = screen;
-    t.have_last = true;
     t.draw();
 }
 
