@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     } catch (const qv::ProgramExit& exit) {
         status = exit.status;
     }
-    terminal.finish(console.screen, status);
+    console.finish(status);
     std::fputs(after_exit.c_str(), stderr);
     return status;
 }

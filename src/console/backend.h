@@ -43,6 +43,11 @@ class Backend {
     virtual void sound(int hz) = 0;
     virtual void no_sound() = 0;
 
+    // Ends the display for good: the terminal is left as it was found, then
+    // shows the program's last message (the screen's active window) or, after
+    // Ctrl-C (exit status 255), its echo. Later calls do nothing.
+    virtual void finish(const Screen& screen, int exit_status) = 0;
+
     // Whether the program can run on this display; when not, the user has
     // been told why. Asked once the command line is known good, before any
     // file is read.

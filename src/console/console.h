@@ -80,6 +80,9 @@ class Console {
 
     // Shows the screen model on the backend (done before every wait).
     void present();
+    // Once the program is over: the display ends, leaving the screen's last
+    // message readable.
+    void finish(int exit_status) { backend_.finish(screen, exit_status); }
 
   private:
     void check_stop();

@@ -44,6 +44,8 @@ class HeadlessBackend : public Backend {
     void sound(int hz) override { sounds_.push_back(hz); }
     void no_sound() override { sounds_.push_back(0); }
     bool stop_requested() override { return stop_; }
+    // The screen model is the whole display: it stays for the test to read.
+    void finish(const Screen&, int) override {}
 
     // Waits past this much fake time with no key end the test.
     std::int64_t time_limit_ms = 3LL * 3600 * 1000;

@@ -14,10 +14,6 @@ class TerminalBackend : public Backend {
     TerminalBackend();
     ~TerminalBackend() override;
 
-    // Restores the terminal (modes, colours, cursor), then writes the non-blank
-    // rows of the screen's active window to standard output. Idempotent.
-    void finish(const Screen& screen, int exit_status);
-
     // Refuses, with a French message on standard error, an input that is not
     // a terminal and a TERM that is unset, unknown or cannot place the cursor.
     bool usable() override;
@@ -29,6 +25,10 @@ class TerminalBackend : public Backend {
     void sleep_ms(int ms) override;
     void sound(int hz) override;
     void no_sound() override;
+    // Restores the modes, colours and cursor, then writes the non-blank rows
+    // of the screen's active window to standard output; nothing after a
+    // refusal, whose reason is on standard error.
+    void finish(const Screen& screen, int exit_status) override;
     bool stop_requested() override;
 
   private:

@@ -62,6 +62,6 @@ int main() {
         s.clear_window();
         s.write_text("Arrêt demandé"_cp);
     }
-    terminal.finish(s, status);
+    console.finish(status);
     return status;
 }
