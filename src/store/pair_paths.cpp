@@ -14,11 +14,6 @@ namespace {
 
 constexpr int kMaxLinks = 40;  // as the kernel's own limit
 
-std::string base_of(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // A temporary named after the real file, so two links to one file share it
 // and the interrupted-save recovery finds it again.
 std::string temp_beside(const std::string& path) {
@@ -44,6 +39,11 @@ std::string follow_links(const std::string& path) {
         p = t.front() == '/' ? t : join_path(folder_of(p), t.c_str());
     }
     return path;
+}
+
+std::string base_of(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string folder_of(const std::string& path) {

@@ -12,6 +12,9 @@ namespace qv {
 // links is left unresolved: opening it fails with the system's reason.
 std::string follow_links(const std::string& path);
 
+// The last part of a path: the file's own name.
+std::string base_of(const std::string& path);
+
 // The folder part of a path ("." when it has none).
 std::string folder_of(const std::string& path);
 

@@ -10,11 +10,6 @@
 namespace qv {
 namespace {
 
-std::string base_name(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // A full disk and a disk without free inodes both say ENOSPC.
 std::string no_space(const std::string& path) {
     struct statvfs fs;
@@ -67,12 +62,12 @@ std::string reason(const SaveResult& r) {
         case SaveStep::create:
             if (err == EACCES || err == EPERM) return "écriture refusée dans le dossier";
             if (err == EEXIST)
-                return "« " + base_name(r.path) + " » prend la place du fichier temporaire";
+                return "« " + base_of(r.path) + " » prend la place du fichier temporaire";
             break;
         case SaveStep::rename:
             if (err == EACCES || err == EPERM) return "remplacement refusé par le dossier";
             if (err == EISDIR || err == ENOTEMPTY || err == EEXIST)
-                return "« " + base_name(r.path) + " » est un dossier";
+                return "« " + base_of(r.path) + " » est un dossier";
             break;
         case SaveStep::none:
         case SaveStep::write:

@@ -52,8 +52,7 @@ std::optional<std::string> replace_file(const std::string& path, const std::stri
     }
     const std::string target = follow_links(path);
     const std::string folder = folder_of(target);
-    const auto slash = target.rfind('/');
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    const std::string base = base_of(target);
     std::string temp_name = ".";  // piece by piece: GCC 12 -O3 warns wrongly on "." + base
     temp_name += base;
     temp_name += ".XXXXXX";
