@@ -69,9 +69,7 @@ int write_state(const std::string& folder, const std::string& name, const std::s
         ::unlink(temp.c_str());
         return err;
     }
-    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.valid() && ::fsync(dir.get()) != 0 && errno != EINVAL) return errno;
-    return 0;
+    return sync_folder(folder);
 }
 
 void print_plan(const SyncPlan& plan, const EventTable& table, std::ostream& out) {
