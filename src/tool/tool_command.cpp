@@ -22,6 +22,7 @@
 #include "tool/icalendar_writer.h"
 #include "tool/import_plan.h"
 #include "tool/output_file.h"
+#include "tool/planner/planning_verb.h"
 #include "tool/printable.h"
 #include "tool/sync.h"
 #include "tool/text_encoding.h"
@@ -213,6 +214,8 @@ int run_command(const std::variant<ToolOptions, HelpAsked, VersionAsked, UsageEr
                 return delete_events(o, io);
             case ToolCommand::sync:
                 return sync(o, io);
+            case ToolCommand::planning:
+                return make_planning(o, io);
         }
     } catch (const UsageError& e) {
         return bad_usage(e, io);

@@ -25,6 +25,8 @@ const char* const kToolHelp =
     "  sync DOSSIER     synchronise les événements avec un dossier vdir (les\n"
     "                   fichiers .ics que vdirsyncer tient à jour avec un serveur\n"
     "                   CalDAV), dans les deux sens\n"
+    "  planning         l'année sur une page (ou des mois, une page chacun) à\n"
+    "                   imprimer, en PDF ou HTML, ou les mois en grille dans le terminal\n"
     "\n"
     "Options :\n"
     "  --dossier DOSSIER    dossier des fichiers (par défaut le dossier courant)\n"
@@ -41,8 +43,15 @@ const char* const kToolHelp =
     "  --a JJ/MM/AAAA       liste : dernier jour (par défaut 30 jours après le premier)\n"
     "  --texte MOTS         supprimer : les événements dont le texte contient ces mots\n"
     "  --tous               supprimer : tous les événements choisis, même plusieurs\n"
-    "  --sortie FICHIER     export : fichier à écrire (par défaut la sortie standard)\n"
+    "  --sortie FICHIER     export, planning : fichier à écrire (par défaut la sortie\n"
+    "                       standard)\n"
     "  --annees AAAA[-AAAA] export : années des fêtes mobiles (par défaut l'année en cours)\n"
+    "  --annee AAAA         planning : l'année (par défaut l'année en cours)\n"
+    "  --mois MM/AAAA[-MM/AAAA]\n"
+    "                       planning : un mois ou une suite de mois, une page chacun\n"
+    "  --format pdf|html|text\n"
+    "                       planning : forme (sinon d'après --sortie : .pdf, .html,\n"
+    "                       ou la grille de texte)\n"
     "  --essai              import, ajouter, supprimer, sync : montre ce qui serait\n"
     "                       fait sans rien modifier\n"
     "  --help               affiche cette aide\n"
@@ -104,10 +113,11 @@ constexpr CommandName kCommands[] = {
     {"import", ToolCommand::import_events},    {"ajouter", ToolCommand::add_event},
     {"liste", ToolCommand::list_events},       {"chercher", ToolCommand::search_events},
     {"supprimer", ToolCommand::delete_events}, {"sync", ToolCommand::sync},
+    {"planning", ToolCommand::planning},
 };
 
 constexpr const char* kCommandList =
-    "agenda, export, import, ajouter, liste, chercher, supprimer ou sync";
+    "agenda, export, import, ajouter, liste, chercher, supprimer, sync ou planning";
 
 const char* command_name(ToolCommand c) {
     for (const CommandName& n : kCommands) {
@@ -186,8 +196,8 @@ std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError> parse_tool_option
         }
         const std::string name = arg.substr(0, arg.find('='));
         static const std::vector<std::string> with_value = {
-            "--dossier", "--date",   "--avance", "--retard", "--format",
-            "--sortie",  "--annees", "--de",     "--a",      "--texte"};
+            "--dossier", "--date", "--avance", "--retard", "--format", "--sortie",
+            "--annees",  "--de",   "--a",      "--texte",  "--annee",  "--mois"};
         bool known = false;
         for (const std::string& o : with_value) known = known || is_option(arg, o.c_str());
         if (!known) return UsageError{"option inconnue « " + name + " »"};
@@ -213,11 +223,11 @@ std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError> parse_tool_option
             used.push_back(
                 {name,
                  {ToolCommand::agenda, ToolCommand::list_events, ToolCommand::search_events,
-                  ToolCommand::export_events, ToolCommand::import_events}});
+                  ToolCommand::export_events, ToolCommand::import_events, ToolCommand::planning}});
         } else if (name == "--sortie") {
             if (v->empty()) return UsageError{"--sortie : nom de fichier vide"};
             p.opts.output = *v == "-" ? "" : *v;
-            used.push_back({name, {ToolCommand::export_events}});
+            used.push_back({name, {ToolCommand::export_events, ToolCommand::planning}});
         } else if (name == "--annees") {
             p.opts.feast_years = year_range(*v);
             if (!p.opts.feast_years)
@@ -231,6 +241,20 @@ std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError> parse_tool_option
                                   " » n'est pas une date JJ/MM/AAAA de 1900 à 2099"};
             (name == "--de" ? p.opts.from : p.opts.to) = d;
             used.push_back({name, {ToolCommand::list_events}});
+        } else if (name == "--annee" || name == "--mois") {
+            if (p.opts.planner_period) return UsageError{"--annee et --mois s'excluent"};
+            const auto year = name == "--annee" ? whole_number(*v) : std::nullopt;
+            p.opts.planner_period = name == "--mois" ? parse_month_span(*v)
+                                    : year && year_in_range(*year)
+                                        ? std::optional(year_period(*year))
+                                        : std::nullopt;
+            if (!p.opts.planner_period)
+                return UsageError{name + " : « " + *v + " » n'est pas " +
+                                  (name == "--annee" ? "une année AAAA"
+                                                     : "un mois MM/AAAA ou une suite "
+                                                       "MM/AAAA-MM/AAAA") +
+                                  " de 1900 à 2099"};
+            used.push_back({name, {ToolCommand::planning}});
         } else if (name == "--texte") {
             p.opts.text_words = *v;
             used.push_back({name, {ToolCommand::delete_events}});
@@ -248,7 +272,12 @@ std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError> parse_tool_option
     const bool listing = p.opts.command == ToolCommand::agenda ||
                          p.opts.command == ToolCommand::list_events ||
                          p.opts.command == ToolCommand::search_events;
-    if (format && listing) {
+    if (format && p.opts.command == ToolCommand::planning) {
+        p.opts.planner_format = planner_format_named(*format);
+        if (!p.opts.planner_format)
+            return UsageError{"--format : « " + *format +
+                              " » inconnu pour planning (pdf, html ou text)"};
+    } else if (format && listing) {
         if (*format == "text") {
             p.opts.output_format = OutputFormat::text;
         } else if (*format == "tsv") {

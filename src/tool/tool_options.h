@@ -8,6 +8,7 @@
 
 #include "dates/civil_date.h"
 #include "tool/export_events.h"
+#include "tool/planner/planner_period.h"
 
 namespace qv {
 
@@ -19,7 +20,8 @@ enum class ToolCommand {
     list_events,
     search_events,
     delete_events,
-    sync
+    sync,
+    planning
 };
 enum class FileFormat { icalendar, csv };
 // How agenda, liste and chercher print their events.
@@ -32,7 +34,7 @@ struct ToolOptions {
     std::optional<int> days_ahead, days_overdue;      // agenda
     OutputFormat output_format = OutputFormat::text;  // agenda, liste, chercher
     std::optional<FileFormat> format;                 // export, import
-    std::string output;                               // export; empty: standard output
+    std::string output;                               // export, planning; empty: standard output
     std::optional<YearRange> feast_years;             // export
     std::string input;                                // import; "-": standard input
     bool dry_run = false;                             // import, ajouter, supprimer, sync
@@ -42,6 +44,8 @@ struct ToolOptions {
     std::optional<std::string> text_words;            // supprimer
     bool all = false;                                 // supprimer
     std::string vdir;                                 // sync
+    std::optional<PlannerPeriod> planner_period;      // planning: --annee or --mois
+    std::optional<PlannerFormat> planner_format;      // planning
 };
 
 struct HelpAsked {};

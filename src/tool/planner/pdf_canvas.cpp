@@ -1,0 +1,160 @@
+#include "tool/planner/pdf_canvas.h"
+
+#include <cairo-pdf.h>
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+
+#include <new>
+
+#include "tool/diary_files.h"
+
+namespace qv {
+namespace {
+
+cairo_status_t append_to_string(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+void set_colour(cairo_t* cr, const Rgb& c) {
+    cairo_set_source_rgb(cr, c.r, c.g, c.b);
+}
+
+}  // namespace
+
+struct PdfCanvas::Impl {
+    std::string bytes;
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = nullptr;
+    PangoLayout* layout = nullptr;
+    PangoFontDescription* font = nullptr;
+
+    void use_font(const FontSpec& spec) {
+        pango_font_description_set_family(font, spec.family);
+        pango_font_description_set_weight(font,
+                                          spec.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_font_description_set_absolute_size(font, spec.size * PANGO_SCALE);
+        pango_layout_set_font_description(layout, font);
+    }
+};
+
+PdfCanvas::PdfCanvas(const std::string& title) : impl_(std::make_unique<Impl>()) {
+    Impl& i = *impl_;
+    // The first page's size is set by begin_page.
+    i.surface = cairo_pdf_surface_create_for_stream(append_to_string, &i.bytes, 595.28, 841.89);
+    cairo_pdf_surface_set_metadata(i.surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
+    cairo_pdf_surface_set_metadata(i.surface, CAIRO_PDF_METADATA_CREATOR, "quovarin-outil");
+    i.cr = cairo_create(i.surface);
+    i.layout = pango_cairo_create_layout(i.cr);
+    // Glyphs placed as the font draws them, not moved to a screen's pixels.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    pango_cairo_context_set_font_options(pango_layout_get_context(i.layout), options);
+    cairo_font_options_destroy(options);
+    pango_layout_context_changed(i.layout);
+    i.font = pango_font_description_new();
+}
+
+PdfCanvas::~PdfCanvas() {
+    Impl& i = *impl_;
+    pango_font_description_free(i.font);
+    g_object_unref(i.layout);
+    cairo_destroy(i.cr);
+    cairo_surface_destroy(i.surface);
+    // The fonts' caches go too: a document is made once per command, and
+    // what is kept for a next one would only be reported as a leak.
+    pango_cairo_font_map_set_default(nullptr);
+    cairo_debug_reset_static_data();
+    FcFini();
+}
+
+void PdfCanvas::begin_page(double width, double height) {
+    cairo_pdf_surface_set_size(impl_->surface, width, height);
+}
+
+void PdfCanvas::end_page() {
+    cairo_show_page(impl_->cr);
+}
+
+void PdfCanvas::fill(const Box& box, const Rgb& colour) {
+    cairo_t* cr = impl_->cr;
+    set_colour(cr, colour);
+    cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+    cairo_fill(cr);
+}
+
+void PdfCanvas::frame(const Box& box, double line_width, const Rgb& colour) {
+    cairo_t* cr = impl_->cr;
+    set_colour(cr, colour);
+    cairo_set_line_width(cr, line_width);
+    cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+    cairo_stroke(cr);
+}
+
+void PdfCanvas::line(double x1, double y1, double x2, double y2, double line_width,
+                     const Rgb& colour) {
+    cairo_t* cr = impl_->cr;
+    set_colour(cr, colour);
+    cairo_set_line_width(cr, line_width);
+    cairo_move_to(cr, x1, y1);
+    cairo_line_to(cr, x2, y2);
+    cairo_stroke(cr);
+}
+
+void PdfCanvas::text_line(const std::string& utf8, double x, double y, double width,
+                          const FontSpec& font, Align align) {
+    Impl& i = *impl_;
+    i.use_font(font);
+    pango_layout_set_width(i.layout, static_cast<int>(width * PANGO_SCALE));
+    pango_layout_set_ellipsize(i.layout, PANGO_ELLIPSIZE_END);
+    pango_layout_set_alignment(i.layout, align == Align::centre  ? PANGO_ALIGN_CENTER
+                                         : align == Align::right ? PANGO_ALIGN_RIGHT
+                                                                 : PANGO_ALIGN_LEFT);
+    pango_layout_set_text(i.layout, utf8.data(), static_cast<int>(utf8.size()));
+    set_colour(i.cr, {});
+    cairo_move_to(i.cr, x, y);
+    pango_cairo_show_layout(i.cr, i.layout);
+}
+
+double PdfCanvas::line_height(const FontSpec& font) {
+    Impl& i = *impl_;
+    i.use_font(font);
+    pango_layout_set_width(i.layout, -1);
+    pango_layout_set_text(i.layout, "Ag", 2);
+    int w = 0, h = 0;
+    pango_layout_get_size(i.layout, &w, &h);
+    return static_cast<double>(h) / PANGO_SCALE;
+}
+
+double PdfCanvas::text_block(const std::string& utf8, double x, double y, double width,
+                             const FontSpec& font, bool measure_only) {
+    Impl& i = *impl_;
+    i.use_font(font);
+    pango_layout_set_width(i.layout, static_cast<int>(width * PANGO_SCALE));
+    pango_layout_set_ellipsize(i.layout, PANGO_ELLIPSIZE_NONE);
+    pango_layout_set_wrap(i.layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_alignment(i.layout, PANGO_ALIGN_LEFT);
+    pango_layout_set_text(i.layout, utf8.data(), static_cast<int>(utf8.size()));
+    int w = 0, h = 0;
+    pango_layout_get_size(i.layout, &w, &h);
+    if (!measure_only) {
+        set_colour(i.cr, {});
+        cairo_move_to(i.cr, x, y);
+        pango_cairo_show_layout(i.cr, i.layout);
+    }
+    return static_cast<double>(h) / PANGO_SCALE;
+}
+
+std::string PdfCanvas::finish() {
+    Impl& i = *impl_;
+    cairo_surface_finish(i.surface);
+    const cairo_status_t status = cairo_surface_status(i.surface);
+    if (status == CAIRO_STATUS_NO_MEMORY) throw std::bad_alloc();
+    if (status != CAIRO_STATUS_SUCCESS)
+        throw Failure{"création du PDF impossible (erreur " + std::to_string(status) +
+                      " de cairo)"};
+    return std::move(i.bytes);
+}
+
+}  // namespace qv
