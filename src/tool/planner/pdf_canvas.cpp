@@ -53,6 +53,12 @@ PdfCanvas::PdfCanvas(const std::string& title) : impl_(std::make_unique<Impl>())
     pango_cairo_context_set_font_options(pango_layout_get_context(i.layout), options);
     cairo_font_options_destroy(options);
     pango_layout_context_changed(i.layout);
+    // A word broken over two lines gets no hyphen: a copy of the text gives
+    // the event's text and nothing else.
+    PangoAttrList* attributes = pango_attr_list_new();
+    pango_attr_list_insert(attributes, pango_attr_insert_hyphens_new(FALSE));
+    pango_layout_set_attributes(i.layout, attributes);
+    pango_attr_list_unref(attributes);
     i.font = pango_font_description_new();
 }
 

@@ -222,7 +222,7 @@ std::string month_page(const Planner& planner, const PlannerMonth& month) {
             const int index = w * 7 + d - first;
             out += index >= 0 && index < static_cast<int>(month.days.size())
                        ? month_cell(month.days[static_cast<std::size_t>(index)], height)
-                       : "<td class=\"none\"></td>";
+                       : "<td></td>";
         }
         out += "</tr>\n";
     }
