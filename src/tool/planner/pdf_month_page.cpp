@@ -55,8 +55,7 @@ void draw_events(PdfCanvas& canvas, const PlannerDay& day, const Box& area) {
         y += h + kGap;
     }
     if (i < day.events.size())
-        canvas.text_line("+" + std::to_string(day.events.size() - i), area.x + 1, y, area.width - 2,
-                         font);
+        canvas.text_line(more_label(day.events.size() - i), area.x + 1, y, area.width - 2, font);
 }
 
 void draw_day(PdfCanvas& canvas, const PlannerDay& day, const Box& cell) {

@@ -29,8 +29,8 @@ void draw_events(PdfCanvas& canvas, const PlannerDay& day, const Box& area) {
         canvas.text_line(e.text, area.x + 0.5, y, area.width - 1, kEventFontSpec);
     }
     if (shown < count)
-        canvas.text_line("+" + std::to_string(count - shown), area.x + 0.5, area.y + shown * line,
-                         area.width - 1, kEventFontSpec);
+        canvas.text_line(more_label(static_cast<std::size_t>(count - shown)), area.x + 0.5,
+                         area.y + shown * line, area.width - 1, kEventFontSpec);
 }
 
 void draw_day(PdfCanvas& canvas, const PlannerDay& day, const Box& cell) {

@@ -70,6 +70,12 @@ const char* french_day_letter(int weekday) {
     return weekday >= 0 && weekday < 7 ? letters[weekday] : "";
 }
 
+std::string more_label(std::size_t left_out) {
+    std::string label = "+";  // piece by piece: GCC 12 -O3 warns wrongly on "+" + to_string
+    label += std::to_string(left_out);
+    return label;
+}
+
 std::string planner_title(const PlannerPeriod& p) {
     if (p.whole_year) return "Planning " + std::to_string(p.first_year);
     const auto month = [](int m, int y) {

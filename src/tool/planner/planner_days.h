@@ -52,6 +52,9 @@ const char* french_month_name(int month);
 const char* french_day_name(int weekday);
 const char* french_day_letter(int weekday);
 
+// "+3": how many events a crowded day leaves out.
+std::string more_label(std::size_t left_out);
+
 // "Planning 2027", "Planning mars 2027" or "Planning mars 2027 – mai 2027".
 std::string planner_title(const PlannerPeriod& period);
 

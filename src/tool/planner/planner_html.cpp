@@ -149,8 +149,8 @@ std::string more_div(const PlannerDay& day, std::size_t shown) {
         if (!rest.empty()) rest += "\n";
         rest += day.events[i].text;
     }
-    return "<div class=\"e more\" title=\"" + escaped(rest) + "\">+" +
-           std::to_string(day.events.size() - shown) + "</div>";
+    return "<div class=\"e more\" title=\"" + escaped(rest) + "\">" +
+           more_label(day.events.size() - shown) + "</div>";
 }
 
 std::string open_cell(const PlannerDay& day) {

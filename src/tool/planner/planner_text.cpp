@@ -55,7 +55,7 @@ std::string event_cell(const PlannerDay* day, int line, int lines, bool colour) 
     const int count = static_cast<int>(day->events.size());
     const bool overflow = count > lines;
     if (overflow && line == lines - 1)
-        return fitted("+" + std::to_string(count - (lines - 1)), kCell);
+        return fitted(more_label(static_cast<std::size_t>(count - (lines - 1))), kCell);
     if (line >= count) return std::string(kCell, ' ');
     const PlannerEvent& e = day->events[static_cast<std::size_t>(line)];
     const std::string text = fitted(printable(e.text), kCell);
