@@ -95,7 +95,8 @@ void draw_month_page(PdfCanvas& canvas, const Planner& planner, const PlannerMon
     std::optional<Box> today_cell;
     for (const PlannerDay& day : month.days) {
         const int at = first + day.date.day - 1;
-        const Box cell{kMargin + (at % 7) * column, top + (at / 7) * row, column, row};
+        const int week = at / 7;
+        const Box cell{kMargin + (at % 7) * column, top + week * row, column, row};
         draw_day(canvas, day, cell);
         canvas.frame(cell, kRule, rgb_of(kRuleColour));
         if (day.today) today_cell = cell;

@@ -58,7 +58,7 @@ std::string event_cell(const PlannerDay* day, int line, int lines, bool colour) 
         return fitted(more_label(static_cast<std::size_t>(count - (lines - 1))), kCell);
     if (line >= count) return std::string(kCell, ' ');
     const PlannerEvent& e = day->events[static_cast<std::size_t>(line)];
-    const std::string text = fitted(printable(e.text), kCell);
+    std::string text = fitted(printable(e.text), kCell);
     if (!colour || !e.urgency) return text;
     return urgency_colour(*e.urgency) + text + kReset;
 }
@@ -67,7 +67,7 @@ std::string date_cell(const PlannerDay* day, bool colour) {
     if (!day) return std::string(kCell, ' ');
     char buf[16];
     std::snprintf(buf, sizeof buf, day->today ? "[%2d]" : " %2d ", day->date.day);
-    const std::string text = fitted(buf, kCell);
+    std::string text = fitted(buf, kCell);
     return colour && day->today ? "\x1b[7m" + text + kReset : text;
 }
 
