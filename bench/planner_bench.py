@@ -4,11 +4,11 @@ drawn: the year on one PDF page (the target), then, for comparison, the twelve
 month pages in PDF and the year in HTML. Reports the median and spread of
 wall-clock and CPU time over repeated runs; exits with 1 when the year's PDF
 misses its target."""
-import argparse, datetime, os, random, resource, shutil, statistics, struct, subprocess, sys
-import tempfile, time
+import argparse, datetime, os, random, shutil, statistics, struct, sys, tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import bench  # noqa: E402  the record writer of the screen benchmark
+from sync_bench import timed  # noqa: E402  wall clock and CPU of one run
 
 YEAR = 2027
 TARGET_MS = 200.0
@@ -27,18 +27,6 @@ def write_year(folder):
             f.write(bench.record(slot, dates[slot - 1], text))
     with open(os.path.join(folder, "quovarin.idx"), "wb") as f:
         f.write(struct.pack("<hhhh", 1000, 15, 7, 300))
-
-
-def timed(command):
-    before = resource.getrusage(resource.RUSAGE_CHILDREN)
-    start = time.perf_counter()
-    r = subprocess.run(command, capture_output=True, text=True)
-    wall = (time.perf_counter() - start) * 1e3
-    after = resource.getrusage(resource.RUSAGE_CHILDREN)
-    if r.returncode != 0:
-        raise SystemExit("planning failed: %s" % r.stderr)
-    cpu = (after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime) * 1e3
-    return wall, cpu
 
 
 def main():

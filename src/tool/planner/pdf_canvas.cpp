@@ -5,6 +5,7 @@
 #include <pango/pangocairo.h>
 
 #include <new>
+#include <string_view>
 
 #include "tool/diary_files.h"
 
@@ -35,6 +36,30 @@ struct PdfCanvas::Impl {
                                           spec.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
         pango_font_description_set_absolute_size(font, spec.size * PANGO_SCALE);
         pango_layout_set_font_description(layout, font);
+    }
+
+    // The layout holds the text in `width` points (negative: unbounded), one
+    // line cut with "…" or wrapped at words, else at characters.
+    void lay_out(std::string_view utf8, double width, const FontSpec& spec,
+                 PangoEllipsizeMode ellipsize, PangoAlignment align) {
+        use_font(spec);
+        pango_layout_set_width(layout, width < 0 ? -1 : static_cast<int>(width * PANGO_SCALE));
+        pango_layout_set_ellipsize(layout, ellipsize);
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+        pango_layout_set_alignment(layout, align);
+        pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+    }
+
+    double height() const {
+        int w = 0, h = 0;
+        pango_layout_get_size(layout, &w, &h);
+        return static_cast<double>(h) / PANGO_SCALE;
+    }
+
+    void show(double x, double y) {
+        set_colour(cr, {});
+        cairo_move_to(cr, x, y);
+        pango_cairo_show_layout(cr, layout);
     }
 };
 
@@ -98,58 +123,25 @@ void PdfCanvas::frame(const Box& box, double line_width, const Rgb& colour) {
     cairo_stroke(cr);
 }
 
-void PdfCanvas::line(double x1, double y1, double x2, double y2, double line_width,
-                     const Rgb& colour) {
-    cairo_t* cr = impl_->cr;
-    set_colour(cr, colour);
-    cairo_set_line_width(cr, line_width);
-    cairo_move_to(cr, x1, y1);
-    cairo_line_to(cr, x2, y2);
-    cairo_stroke(cr);
-}
-
 void PdfCanvas::text_line(const std::string& utf8, double x, double y, double width,
                           const FontSpec& font, Align align) {
-    Impl& i = *impl_;
-    i.use_font(font);
-    pango_layout_set_width(i.layout, static_cast<int>(width * PANGO_SCALE));
-    pango_layout_set_ellipsize(i.layout, PANGO_ELLIPSIZE_END);
-    pango_layout_set_alignment(i.layout, align == Align::centre  ? PANGO_ALIGN_CENTER
-                                         : align == Align::right ? PANGO_ALIGN_RIGHT
-                                                                 : PANGO_ALIGN_LEFT);
-    pango_layout_set_text(i.layout, utf8.data(), static_cast<int>(utf8.size()));
-    set_colour(i.cr, {});
-    cairo_move_to(i.cr, x, y);
-    pango_cairo_show_layout(i.cr, i.layout);
+    impl_->lay_out(utf8, width, font, PANGO_ELLIPSIZE_END,
+                   align == Align::centre  ? PANGO_ALIGN_CENTER
+                   : align == Align::right ? PANGO_ALIGN_RIGHT
+                                           : PANGO_ALIGN_LEFT);
+    impl_->show(x, y);
 }
 
 double PdfCanvas::line_height(const FontSpec& font) {
-    Impl& i = *impl_;
-    i.use_font(font);
-    pango_layout_set_width(i.layout, -1);
-    pango_layout_set_text(i.layout, "Ag", 2);
-    int w = 0, h = 0;
-    pango_layout_get_size(i.layout, &w, &h);
-    return static_cast<double>(h) / PANGO_SCALE;
+    impl_->lay_out("Ag", -1, font, PANGO_ELLIPSIZE_NONE, PANGO_ALIGN_LEFT);
+    return impl_->height();
 }
 
 double PdfCanvas::text_block(const std::string& utf8, double x, double y, double width,
                              const FontSpec& font, bool measure_only) {
-    Impl& i = *impl_;
-    i.use_font(font);
-    pango_layout_set_width(i.layout, static_cast<int>(width * PANGO_SCALE));
-    pango_layout_set_ellipsize(i.layout, PANGO_ELLIPSIZE_NONE);
-    pango_layout_set_wrap(i.layout, PANGO_WRAP_WORD_CHAR);
-    pango_layout_set_alignment(i.layout, PANGO_ALIGN_LEFT);
-    pango_layout_set_text(i.layout, utf8.data(), static_cast<int>(utf8.size()));
-    int w = 0, h = 0;
-    pango_layout_get_size(i.layout, &w, &h);
-    if (!measure_only) {
-        set_colour(i.cr, {});
-        cairo_move_to(i.cr, x, y);
-        pango_cairo_show_layout(i.cr, i.layout);
-    }
-    return static_cast<double>(h) / PANGO_SCALE;
+    impl_->lay_out(utf8, width, font, PANGO_ELLIPSIZE_NONE, PANGO_ALIGN_LEFT);
+    if (!measure_only) impl_->show(x, y);
+    return impl_->height();
 }
 
 std::string PdfCanvas::finish() {

@@ -37,7 +37,6 @@ class PdfCanvas {
 
     void fill(const Box& box, const Rgb& colour);
     void frame(const Box& box, double line_width, const Rgb& colour);
-    void line(double x1, double y1, double x2, double y2, double line_width, const Rgb& colour);
 
     // One line of text from (x, y), its top, cut with "…" to `width`.
     void text_line(const std::string& utf8, double x, double y, double width, const FontSpec& font,

@@ -52,6 +52,17 @@ Planner build_planner(const EventTable& table, const Settings& settings, const C
     return planner;
 }
 
+bool any_urgency(const Planner& planner) {
+    for (const PlannerMonth& month : planner.months) {
+        for (const PlannerDay& day : month.days) {
+            for (const PlannerEvent& e : day.events) {
+                if (e.urgency) return true;
+            }
+        }
+    }
+    return false;
+}
+
 const char* french_month_name(int month) {
     static constexpr const char* names[] = {"Janvier",   "Février", "Mars",     "Avril",
                                             "Mai",       "Juin",    "Juillet",  "Août",

@@ -46,6 +46,10 @@ struct Planner {
 Planner build_planner(const EventTable& table, const Settings& settings, const CivilDate& today,
                       const PlannerPeriod& period);
 
+// Whether any event shown lies in the critical window: its colours then
+// need a key.
+bool any_urgency(const Planner& planner);
+
 // French names: "Janvier" to "Décembre", "Lundi" to "Dimanche" and their
 // one-letter forms, weekdays counted from Monday.
 const char* french_month_name(int month);

@@ -107,17 +107,6 @@ std::string style(const Planner& planner) {
     return css;
 }
 
-bool any_urgency(const Planner& planner) {
-    for (const PlannerMonth& month : planner.months) {
-        for (const PlannerDay& day : month.days) {
-            for (const PlannerEvent& e : day.events) {
-                if (e.urgency) return true;
-            }
-        }
-    }
-    return false;
-}
-
 std::string header(const Planner& planner, const std::string& title) {
     std::string out = "<header><h1>" + escaped(title) + "</h1>";
     if (any_urgency(planner))

@@ -7,17 +7,6 @@
 namespace qv {
 namespace {
 
-bool any_urgency(const Planner& planner) {
-    for (const PlannerMonth& month : planner.months) {
-        for (const PlannerDay& day : month.days) {
-            for (const PlannerEvent& e : day.events) {
-                if (e.urgency) return true;
-            }
-        }
-    }
-    return false;
-}
-
 void draw_legend(PdfCanvas& canvas, double x, double y) {
     struct Key {
         Urgency urgency;
