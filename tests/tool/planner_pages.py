@@ -380,9 +380,9 @@ def main():
         m28 = os.path.join(folder, "mois-2028.pdf")
         planning("--mois", "02/2028-05/2028", "--date", "01/01/2026", "--sortie", m28)
         check_month_pdf(c, m28, months, folder)
-        m27 = os.path.join(folder, "juillet-2027.pdf")
-        planning("--mois", "7/2027", "--date", "01/01/2026", "--sortie", m27)
-        check_month_pdf(c, m27, [(2027, 7)], folder)
+        m27 = os.path.join(folder, "juillet-decembre-2027.pdf")
+        planning("--mois", "7/2027-12/2027", "--date", "01/01/2026", "--sortie", m27)
+        check_month_pdf(c, m27, [(2027, m) for m in range(7, 13)], folder)
 
         h27, hm = os.path.join(folder, "2027.html"), os.path.join(folder, "mois-2028.html")
         planning("--annee", "2027", "--date", TODAY_2027.strftime("%d/%m/%Y"), "--sortie", h27)
