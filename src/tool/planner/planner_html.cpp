@@ -178,7 +178,9 @@ double estimated_height(const PlannerDay& day, double size) {
     const double per_line = std::floor(kCellWidth / (0.5 * size));
     double height = 0;
     for (const PlannerEvent& e : day.events) {
-        const double length = static_cast<double>(e.text.size());
+        // Characters, not bytes: an accent takes two bytes and one place.
+        double length = 0;
+        for (const char c : e.text) length += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
         height += std::ceil(std::max(1.0, length) / per_line) * 1.2 * size + 0.5;
     }
     return height;
