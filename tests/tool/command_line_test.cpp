@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tool/tool_fixture.h"
+#include "tool/verb_table.h"
 
 namespace qv {
 namespace {
@@ -39,6 +40,21 @@ TEST(ToolOptionsTest, OptionsGoAnywhereWithTheirValueJoinedOrApart) {
 }
 
 class ToolUsageTest : public test::ToolTest {};
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+        end = text.find('\n', at);
+        lines.push_back(text.substr(at, end - at));
+    }
+    return lines;
+}
+
+std::size_t columns(const std::string& s) {
+    std::size_t n = 0;
+    for (const char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
 
 TEST_F(ToolUsageTest, BadUsageExitsWithStatus2AndAPointerToTheHelp) {
     const struct {
@@ -110,6 +126,29 @@ TEST_F(ToolUsageTest, HelpGoesToStandardOutput) {
         EXPECT_EQ(r.status, 0);
         EXPECT_TRUE(r.out.starts_with("Usage : quovarin-outil COMMANDE [OPTIONS]\n")) << r.out;
         EXPECT_EQ(r.err, "");
+        for (const std::string& line : lines_of(r.out)) EXPECT_LE(columns(line), 79u) << line;
+    }
+}
+
+TEST_F(ToolUsageTest, EveryVerbHasAHelpOfItsOwnWithItsOptionsOnly) {
+    for (const VerbSpec& v : verb_table()) {
+        SCOPED_TRACE(v.name);
+        const auto r = run({v.name, "--help"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        const std::string usage = std::string("Usage : quovarin-outil ") + v.name +
+                                  (*v.operands ? std::string(" ") + v.operands : "") +
+                                  " [OPTIONS]\n";
+        EXPECT_TRUE(r.out.starts_with(usage)) << r.out;
+        for (const OptionSpec& o : option_table()) {
+            // "--format ics|csv" and "--format text|tsv|json" are two entries.
+            const std::string label =
+                std::string(o.name) + (o.value ? std::string(" ") + o.value : "");
+            const bool listed = r.out.find("\n  " + label + " ") != std::string::npos ||
+                                r.out.find("\n  " + label + "\n") != std::string::npos;
+            EXPECT_EQ(listed, applies_to(o, v.name)) << o.name;
+        }
+        for (const std::string& line : lines_of(r.out)) EXPECT_LE(columns(line), 79u) << line;
     }
 }
 
