@@ -45,70 +45,95 @@ std::string write_csv(const std::vector<OutgoingEvent>& events) {
     return out;
 }
 
+namespace {
+
+// The records of a text, read one character at a time.
+class CsvParser {
+  public:
+    explicit CsvParser(std::string_view text) : text_(text), sep_(separator_of(text)) {}
+
+    std::variant<std::vector<CsvRecord>, CsvError> records() {
+        for (i_ = 0; i_ < text_.size(); ++i_) {
+            // Bounded before it is kept: a hostile record cannot take the memory.
+            if (i_ - record_start_ > kMaxCsvRecord)
+                return CsvError{current_.line, "ligne de plus de 1 Mio (1 048 576 octets)"};
+            if (in_quotes_) {
+                quoted_char(text_[i_]);
+            } else if (auto error = plain_char(text_[i_])) {
+                return *error;
+            }
+        }
+        if (in_quotes_) return CsvError{current_.line, "guillemet ouvert jamais refermé"};
+        end_record(text_.size());
+        return std::move(records_);
+    }
+
+  private:
+    void quoted_char(char c) {
+        if (c == '"' && i_ + 1 < text_.size() && text_[i_ + 1] == '"') {
+            field_ += '"';
+            ++i_;
+        } else if (c == '"') {
+            in_quotes_ = false;
+        } else {
+            if (c == '\n') ++line_;
+            field_ += c;
+        }
+    }
+
+    std::optional<CsvError> plain_char(char c) {
+        if (c == '\r' && i_ + 1 < text_.size() && text_[i_ + 1] == '\n') return std::nullopt;
+        if (c == '\n' || c == '\r') {
+            ++line_;
+            end_record(i_ + 1);
+            return std::nullopt;
+        }
+        has_content_ = true;
+        if (c == sep_) {
+            end_field();
+        } else if (c == '"' && !field_started_) {
+            in_quotes_ = was_quoted_ = field_started_ = true;
+        } else if (was_quoted_) {
+            return CsvError{line_, "caractère après un guillemet fermant"};
+        } else {
+            field_ += c;
+            field_started_ = true;
+        }
+        return std::nullopt;
+    }
+
+    void end_field() {
+        current_.fields.push_back(std::move(field_));
+        field_.clear();
+        was_quoted_ = field_started_ = false;
+    }
+
+    void end_record(std::size_t next) {
+        if (has_content_) {
+            end_field();
+            records_.push_back(std::move(current_));
+        }
+        current_ = CsvRecord{line_, {}};
+        has_content_ = false;
+        record_start_ = next;
+    }
+
+    std::string_view text_;
+    char sep_;
+    std::size_t i_ = 0, record_start_ = 0;
+    std::vector<CsvRecord> records_;
+    CsvRecord current_{1, {}};
+    std::string field_;
+    int line_ = 1;
+    bool in_quotes_ = false, was_quoted_ = false, field_started_ = false, has_content_ = false;
+};
+
+}  // namespace
+
 std::variant<std::vector<CsvRecord>, CsvError> parse_csv(const std::string& input) {
     std::string_view text = input;
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte-order mark
-    const char sep = separator_of(text);
-
-    std::vector<CsvRecord> records;
-    CsvRecord current{1, {}};
-    std::string field;
-    int line = 1;
-    bool in_quotes = false, was_quoted = false, field_started = false, has_content = false;
-    auto end_field = [&] {
-        current.fields.push_back(std::move(field));
-        field.clear();
-        was_quoted = field_started = false;
-    };
-    std::size_t record_start = 0;
-    auto end_record = [&](std::size_t next) {
-        if (has_content) {
-            end_field();
-            records.push_back(std::move(current));
-        }
-        current = CsvRecord{line, {}};
-        has_content = false;
-        record_start = next;
-    };
-
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        // Bounded before it is kept: a hostile record cannot take the memory.
-        if (i - record_start > kMaxCsvRecord)
-            return CsvError{current.line, "ligne de plus de 1 Mio (1 048 576 octets)"};
-        const char c = text[i];
-        if (in_quotes) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                in_quotes = false;
-            } else {
-                if (c == '\n') ++line;
-                field += c;
-            }
-            continue;
-        }
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        if (c == '\n' || c == '\r') {
-            ++line;
-            end_record(i + 1);
-            continue;
-        }
-        has_content = true;
-        if (c == sep) {
-            end_field();
-        } else if (c == '"' && !field_started) {
-            in_quotes = was_quoted = field_started = true;
-        } else if (was_quoted) {
-            return CsvError{line, "caractère après un guillemet fermant"};
-        } else {
-            field += c;
-            field_started = true;
-        }
-    }
-    if (in_quotes) return CsvError{current.line, "guillemet ouvert jamais refermé"};
-    end_record(text.size());
-    return records;
+    return CsvParser(text).records();
 }
 
 }  // namespace qv

@@ -68,9 +68,24 @@ std::optional<std::string_view> punctuation(char32_t c) {
     }
 }
 
-// True when the character is kept as it is. One branch per range of
-// characters, even where two ranges get the same replacement.
+// One branch per range of characters, even where two ranges get the same
+// replacement.
 // NOLINTBEGIN(bugprone-branch-clone)
+void append_spacing_or_punctuation(std::string& out, char32_t c) {
+    if (c >= 0x2000 && c <= 0x200A) {
+        out += ' ';
+    } else if (c == 0x202F || c == 0x205F) {
+        out += ' ';
+    } else if (c == 0x200B || c == 0xFEFF) {
+        // Invisible: nothing to show.
+    } else if (const auto text = punctuation(c)) {
+        out += *text;
+    } else {
+        out += '?';
+    }
+}
+
+// True when the character is kept as it is.
 bool append_closest(std::string& out, char32_t c) {
     if (const auto byte = c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0) ? unicode_to_cp437(c)
                                                                              : std::nullopt) {
@@ -83,16 +98,8 @@ bool append_closest(std::string& out, char32_t c) {
         // A combining accent: the letter before it is already written.
     } else if (const auto plain = without_accent(c)) {
         out += *plain;
-    } else if (c >= 0x2000 && c <= 0x200A) {
-        out += ' ';
-    } else if (c == 0x202F || c == 0x205F) {
-        out += ' ';
-    } else if (c == 0x200B || c == 0xFEFF) {
-        // Invisible: nothing to show.
-    } else if (const auto text = punctuation(c)) {
-        out += *text;
     } else {
-        out += '?';
+        append_spacing_or_punctuation(out, c);
     }
     return false;
 }

@@ -3,6 +3,34 @@
 namespace qv {
 namespace {
 
+// Where a parameter's values starting at `j` end: at the ";" or ":" after
+// them, quoted values skipped whole; npos when the line ends first or the
+// values are not well formed.
+std::size_t values_end(std::string_view logical, std::size_t j) {
+    for (;;) {
+        if (j < logical.size() && logical[j] == '"') {
+            j = logical.find('"', j + 1);
+            if (j == std::string_view::npos) return j;
+            ++j;
+        } else {
+            j = logical.find_first_of(",;:", j);
+            if (j == std::string_view::npos) return j;
+        }
+        if (j >= logical.size()) return std::string_view::npos;
+        if (logical[j] == ';' || logical[j] == ':') return j;
+        if (logical[j] != ',') return std::string_view::npos;  // text after a closing quote
+        ++j;
+    }
+}
+
+// One quoted value loses its quotes.
+std::string_view unquoted(std::string_view value) {
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"' &&
+        value.find('"', 1) == value.size() - 1)
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
 // name *(";" param) ":" value; quoted parameter values may hold ":" ";" ",".
 // A parameter of several values keeps them as written, quotes and all, unless
 // it is one quoted value.
@@ -13,28 +41,11 @@ bool split(std::string_view logical, ContentLine& out) {
     while (logical[i] == ';') {
         const std::size_t eq = logical.find('=', i + 1);
         if (eq == std::string_view::npos) return false;
-        const std::string_view name = logical.substr(i + 1, eq - i - 1);
-        std::size_t j = eq + 1;
-        for (;;) {
-            if (j < logical.size() && logical[j] == '"') {
-                j = logical.find('"', j + 1);
-                if (j == std::string_view::npos) return false;
-                ++j;
-            } else {
-                j = logical.find_first_of(",;:", j);
-                if (j == std::string_view::npos) return false;
-            }
-            if (j >= logical.size()) return false;
-            if (logical[j] != ',') break;
-            ++j;
-        }
-        std::string_view value = logical.substr(eq + 1, j - eq - 1);
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"' &&
-            value.find('"', 1) == value.size() - 1)
-            value = value.substr(1, value.size() - 2);
-        out.params.emplace_back(name, value);
+        const std::size_t j = values_end(logical, eq + 1);
+        if (j == std::string_view::npos) return false;
+        out.params.emplace_back(logical.substr(i + 1, eq - i - 1),
+                                unquoted(logical.substr(eq + 1, j - eq - 1)));
         i = j;
-        if (logical[i] != ';' && logical[i] != ':') return false;
     }
     out.value = logical.substr(i + 1);
     return true;

@@ -59,13 +59,14 @@ std::optional<Moment> parse_moment(std::string_view v) {
 
 // A zone name the system's time zone database knows, and nothing that could
 // make the name a path outside it.
+bool zone_name_char(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
+           c == '_' || c == '-' || c == '+';
+}
+
 bool known_zone(const std::string& name) {
     if (name.empty() || name[0] == '/' || name.find("..") != std::string::npos) return false;
-    for (char c : name) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                        (c >= '0' && c <= '9') || c == '/' || c == '_' || c == '-' || c == '+';
-        if (!ok) return false;
-    }
+    if (!std::all_of(name.begin(), name.end(), zone_name_char)) return false;
     const char* dir = std::getenv("TZDIR");
     const std::string path = std::string(dir && *dir ? dir : "/usr/share/zoneinfo") + "/" + name;
     struct stat st;
@@ -170,17 +171,7 @@ class Reader {
             return;
         }
         IncomingEvent e{dates_.of(*start, ev.start->zone()), ev.summary, false, where};
-        std::vector<std::int64_t> excluded;
-        for (const DatedValue& ex : ev.exdates) {
-            std::string_view list = ex.value;
-            while (!list.empty()) {
-                const auto comma = list.find(',');
-                if (const auto m = parse_moment(list.substr(0, comma)))
-                    excluded.push_back(civil_days(dates_.of(*m, ex.zone())));
-                list.remove_prefix(comma == std::string_view::npos ? list.size() : comma + 1);
-            }
-        }
-        std::sort(excluded.begin(), excluded.end());
+        const std::vector<std::int64_t> excluded = excluded_days(ev);
         const bool first_excluded =
             std::binary_search(excluded.begin(), excluded.end(), civil_days(e.date));
 
@@ -194,15 +185,42 @@ class Reader {
             return;
         }
         const auto rule = parse_rrule(ev.rules[0]);
-        if (rule && ev.rules.size() == 1) {
-            if (const auto day_month = plain_yearly(*rule, e.date)) {
-                e.date.day = day_month->first;
-                e.date.month = day_month->second;
-                e.yearly = true;
-                out_.events.push_back(std::move(e));
-                return;
+        if (rule && ev.rules.size() == 1 && take_yearly(*rule, e)) return;
+        repeated(rule, std::move(e), excluded, first_excluded);
+    }
+
+  private:
+    // The days of the EXDATE lines, sorted.
+    std::vector<std::int64_t> excluded_days(const RawEvent& ev) {
+        std::vector<std::int64_t> excluded;
+        for (const DatedValue& ex : ev.exdates) {
+            std::string_view list = ex.value;
+            while (!list.empty()) {
+                const auto comma = list.find(',');
+                if (const auto m = parse_moment(list.substr(0, comma)))
+                    excluded.push_back(civil_days(dates_.of(*m, ex.zone())));
+                list.remove_prefix(comma == std::string_view::npos ? list.size() : comma + 1);
             }
         }
+        std::sort(excluded.begin(), excluded.end());
+        return excluded;
+    }
+
+    // Every year on one day: an anniversary.
+    bool take_yearly(const RecurrenceRule& rule, IncomingEvent& e) {
+        const auto day_month = plain_yearly(rule, e.date);
+        if (!day_month) return false;
+        e.date.day = day_month->first;
+        e.date.month = day_month->second;
+        e.yearly = true;
+        out_.events.push_back(std::move(e));
+        return true;
+    }
+
+    // Any other repetition: its first date not excluded, with a note.
+    void repeated(const std::optional<RecurrenceRule>& rule, IncomingEvent e,
+                  const std::vector<std::int64_t>& excluded, bool first_excluded) {
+        const std::string where = e.where;
         const std::string what = rule ? "répétition " + rule->freq : "répétition illisible";
         std::optional<CivilDate> first = e.date;
         if (first_excluded) {
@@ -227,77 +245,101 @@ class Reader {
         out_.events.push_back(std::move(e));
     }
 
-  private:
     IncomingEvents& out_;
     LocalDates dates_;
     int ordinal_ = 0;
     long budget_ = kRecurrenceBudget;
 };
 
+std::string upper(std::string_view v) {
+    std::string s(v);
+    for (char& c : s) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return s;
+}
+
+// The components of a calendar, followed line by line; each event to the Reader.
+class Components {
+  public:
+    explicit Components(IncomingEvents& out) : out_(out), reader_(out) {}
+
+    void line(const ContentLine& cl) {
+        if (broken_ || out_.error) return;
+        if (cl.is("BEGIN")) {
+            begin(upper(cl.value));
+        } else if (cl.is("END")) {
+            end(upper(cl.value));
+        } else if (ev_ && open_.size() == 2) {  // not VALARM and the like inside an event
+            property(cl);
+        }
+    }
+
+    // The text was one whole calendar.
+    bool whole() const { return !broken_ && open_.empty() && calendar_seen_; }
+
+  private:
+    void begin(std::string name) {
+        if (open_.empty() && name != "VCALENDAR") {
+            broken_ = true;
+            return;
+        }
+        if (open_.size() == 1 && name == "VEVENT") ev_.emplace();
+        open_.push_back(std::move(name));
+    }
+
+    void end(const std::string& name) {
+        if (open_.empty() || open_.back() != name) {
+            broken_ = true;
+            return;
+        }
+        open_.pop_back();
+        if (open_.empty()) calendar_seen_ = true;
+        if (open_.size() == 1 && ev_) {
+            reader_.event(*ev_);
+            ev_.reset();
+        }
+    }
+
+    void property(const ContentLine& cl) {
+        if (cl.is("DTSTART")) {
+            ev_->start.emplace(cl);
+        } else if (cl.is("UID")) {
+            ev_->uid = unescaped_text(cl.value);
+        } else if (cl.is("SUMMARY")) {
+            ev_->summary = unescaped_text(cl.value);
+        } else if (cl.is("RRULE")) {
+            ev_->rules.emplace_back(cl.value);
+        } else if (cl.is("EXDATE")) {
+            ev_->exdates.emplace_back(cl);
+        } else if (cl.is("STATUS")) {
+            ev_->cancelled = equal_nocase(cl.value, "CANCELLED");
+        } else if (cl.is("RECURRENCE-ID")) {
+            ev_->changed_occurrence = true;
+        }
+    }
+
+    IncomingEvents& out_;
+    Reader reader_;
+    std::vector<std::string> open_;  // the components we are in, in upper case
+    std::optional<RawEvent> ev_;
+    bool calendar_seen_ = false, broken_ = false;
+};
+
 }  // namespace
 
 IncomingEvents events_from_icalendar(const std::string& text) {
     IncomingEvents out;
-    Reader reader(out);
-    std::vector<std::string> open;  // the components we are in, in upper case
-    std::optional<RawEvent> ev;
-    bool calendar_seen = false, broken = false;
-    auto upper = [](std::string_view v) {
-        std::string s(v);
-        for (char& c : s) {
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        }
-        return s;
-    };
-    const auto err = for_each_content_line(text, [&](const ContentLine& cl) {
-        if (broken || out.error) return;
-        if (cl.is("BEGIN")) {
-            std::string name = upper(cl.value);
-            if (open.empty() && name != "VCALENDAR") {
-                broken = true;
-                return;
-            }
-            if (open.size() == 1 && name == "VEVENT") ev.emplace();
-            open.push_back(std::move(name));
-            return;
-        }
-        if (cl.is("END")) {
-            if (open.empty() || open.back() != upper(cl.value)) {
-                broken = true;
-                return;
-            }
-            open.pop_back();
-            if (open.empty()) calendar_seen = true;
-            if (open.size() == 1 && ev) {
-                reader.event(*ev);
-                ev.reset();
-            }
-            return;
-        }
-        if (!ev || open.size() != 2) return;  // VALARM and the like inside an event
-        if (cl.is("DTSTART")) {
-            ev->start.emplace(cl);
-        } else if (cl.is("UID")) {
-            ev->uid = unescaped_text(cl.value);
-        } else if (cl.is("SUMMARY")) {
-            ev->summary = unescaped_text(cl.value);
-        } else if (cl.is("RRULE")) {
-            ev->rules.emplace_back(cl.value);
-        } else if (cl.is("EXDATE")) {
-            ev->exdates.emplace_back(cl);
-        } else if (cl.is("STATUS")) {
-            ev->cancelled = equal_nocase(cl.value, "CANCELLED");
-        } else if (cl.is("RECURRENCE-ID")) {
-            ev->changed_occurrence = true;
-        }
-    });
+    Components components(out);
+    const auto err =
+        for_each_content_line(text, [&](const ContentLine& cl) { components.line(cl); });
     if (err) {
         out = {};
         out.error = "ligne " + std::to_string(err->line) + " : " + err->what;
         return out;
     }
     if (out.error) return out;
-    if (broken || !open.empty() || !calendar_seen) {
+    if (!components.whole()) {
         out = {};
         out.error = kNotACalendar;
     }

@@ -115,23 +115,68 @@ bool matches_weekday(const RecurrenceRule& r, const Day& d) {
     return false;
 }
 
-bool matches(const RecurrenceRule& r, const Day& start, const Day& d) {
-    if (!in_period(r, start, d)) return false;
+// Without a day part the rule repeats the start's own day.
+bool on_starts_day(const RecurrenceRule& r, const Day& start, const Day& d) {
+    if (r.freq == "WEEKLY") return d.weekday == start.weekday;
+    if (r.freq == "MONTHLY") return d.date.day == start.date.day;
+    if (r.freq == "YEARLY")
+        return d.date.day == start.date.day &&
+               (!r.by_month.empty() || d.date.month == start.date.month);
+    return true;
+}
+
+bool matches_by_parts(const RecurrenceRule& r, const Day& d) {
     if (!r.by_month.empty() && !contains(r.by_month, d.date.month)) return false;
     if (!r.by_year_day.empty() && !matches_counted(r.by_year_day, d.year_day, d.year_length))
         return false;
     if (!r.by_month_day.empty() && !matches_counted(r.by_month_day, d.date.day, d.month_length))
         return false;
-    if (!r.by_day.empty() && !matches_weekday(r, d)) return false;
-    if (r.by_day.empty() && r.by_month_day.empty() && r.by_year_day.empty()) {
-        // Without a day part the rule repeats the start's own day.
-        if (r.freq == "WEEKLY") return d.weekday == start.weekday;
-        if (r.freq == "MONTHLY") return d.date.day == start.date.day;
-        if (r.freq == "YEARLY")
-            return d.date.day == start.date.day &&
-                   (!r.by_month.empty() || d.date.month == start.date.month);
-    }
+    return r.by_day.empty() || matches_weekday(r, d);
+}
+
+bool matches(const RecurrenceRule& r, const Day& start, const Day& d) {
+    if (!in_period(r, start, d) || !matches_by_parts(r, d)) return false;
+    if (r.by_day.empty() && r.by_month_day.empty() && r.by_year_day.empty())
+        return on_starts_day(r, start, d);
     return true;
+}
+
+// The BY parts and WKST; any other part is one a day-by-day reading cannot follow.
+bool take_list_part(RecurrenceRule& r, const std::string& name, const std::string& v) {
+    if (name == "BYMONTH") return integers(v, r.by_month);
+    if (name == "BYMONTHDAY") return integers(v, r.by_month_day);
+    if (name == "BYYEARDAY") return integers(v, r.by_year_day);
+    if (name == "BYDAY") return weekdays(v, r.by_day);
+    if (name == "WKST") {
+        const auto d = weekday_of(v);
+        if (d) r.week_start = *d;
+        return d.has_value();
+    }
+    r.beyond_days = true;  // BYWEEKNO, BYSETPOS, BYHOUR...
+    return true;
+}
+
+// One NAME=VALUE part of a rule, both in upper case, into the rule; false when
+// the value cannot be read.
+bool take_part(RecurrenceRule& r, const std::string& name, const std::string& v) {
+    if (name == "FREQ") {
+        r.freq = v;
+        return true;
+    }
+    if (name == "INTERVAL") {
+        const auto n = integer(v);
+        if (n && *n >= 1) r.interval = *n;
+        return n && *n >= 1;
+    }
+    if (name == "COUNT") {
+        r.count = integer(v);
+        return r.count && *r.count >= 1;
+    }
+    if (name == "UNTIL") {
+        r.until = until_date(v);
+        return r.until.has_value();
+    }
+    return take_list_part(r, name, v);
 }
 
 }  // namespace
@@ -149,35 +194,7 @@ std::optional<RecurrenceRule> parse_rrule(std::string_view value) {
         std::transform(name.begin(), name.end(), name.begin(), ::toupper);
         std::string v(part.substr(eq + 1));
         std::transform(v.begin(), v.end(), v.begin(), ::toupper);
-        bool ok = true;
-        if (name == "FREQ") {
-            r.freq = v;
-        } else if (name == "INTERVAL") {
-            const auto n = integer(v);
-            ok = n && *n >= 1;
-            if (ok) r.interval = *n;
-        } else if (name == "COUNT") {
-            r.count = integer(v);
-            ok = r.count && *r.count >= 1;
-        } else if (name == "UNTIL") {
-            r.until = until_date(v);
-            ok = r.until.has_value();
-        } else if (name == "BYMONTH") {
-            ok = integers(v, r.by_month);
-        } else if (name == "BYMONTHDAY") {
-            ok = integers(v, r.by_month_day);
-        } else if (name == "BYYEARDAY") {
-            ok = integers(v, r.by_year_day);
-        } else if (name == "BYDAY") {
-            ok = weekdays(v, r.by_day);
-        } else if (name == "WKST") {
-            const auto d = weekday_of(v);
-            ok = d.has_value();
-            if (ok) r.week_start = *d;
-        } else {
-            r.beyond_days = true;  // BYWEEKNO, BYSETPOS, BYHOUR...
-        }
-        if (!ok) return std::nullopt;
+        if (!take_part(r, name, v)) return std::nullopt;
     }
     if (r.freq.empty()) return std::nullopt;
     if (r.freq != "DAILY" && r.freq != "WEEKLY" && r.freq != "MONTHLY" && r.freq != "YEARLY")
@@ -185,20 +202,31 @@ std::optional<RecurrenceRule> parse_rrule(std::string_view value) {
     return r;
 }
 
+namespace {
+
+// BYYEARDAY 60 to 62 alone, as the export writes a day kept past February's end.
+std::optional<std::pair<int, int>> yearly_by_year_day(const RecurrenceRule& r,
+                                                      const CivilDate& start) {
+    const int n = r.by_year_day.size() == 1 ? r.by_year_day[0] : 0;
+    if (n < 60 || n > 62 || !r.by_month.empty() || !r.by_month_day.empty() ||
+        day_of_year(start) != n)
+        return std::nullopt;
+    return std::pair{n - 31, 2};
+}
+
+// A BY list that is empty or holds only `value`.
+bool none_or_only(const std::vector<int>& list, int value) {
+    return list.empty() || (list.size() == 1 && list[0] == value);
+}
+
+}  // namespace
+
 std::optional<std::pair<int, int>> plain_yearly(const RecurrenceRule& r, const CivilDate& start) {
     if (r.freq != "YEARLY" || r.interval != 1 || r.count || r.until || r.beyond_days ||
         !r.by_day.empty())
         return std::nullopt;
-    if (!r.by_year_day.empty()) {
-        const int n = r.by_year_day.size() == 1 ? r.by_year_day[0] : 0;
-        if (n < 60 || n > 62 || !r.by_month.empty() || !r.by_month_day.empty() ||
-            day_of_year(start) != n)
-            return std::nullopt;
-        return std::pair{n - 31, 2};
-    }
-    if (r.by_month.size() > 1 || (r.by_month.size() == 1 && r.by_month[0] != start.month))
-        return std::nullopt;
-    if (r.by_month_day.size() > 1 || (r.by_month_day.size() == 1 && r.by_month_day[0] != start.day))
+    if (!r.by_year_day.empty()) return yearly_by_year_day(r, start);
+    if (!none_or_only(r.by_month, start.month) || !none_or_only(r.by_month_day, start.day))
         return std::nullopt;
     return std::pair{start.day, start.month};
 }

@@ -111,16 +111,75 @@ SyncOutcome failed(std::string what) {
     return {std::move(what), 0};
 }
 
+const std::string kNothingSynced = " ; rien n'a été synchronisé";
+
+// The state of the last sync with this vdir, empty before the first one; a
+// message when it cannot be used.
+std::optional<std::string> read_last_state(const std::string& state_path, std::string& old_text,
+                                           SyncState& state) {
+    switch (read_state(state_path, old_text)) {
+        case StateRead::absent:
+            return std::nullopt;
+        case StateRead::unreadable:
+            return "lecture de l'état " + quoted(state_path) +
+                   " impossible : " + std::strerror(errno) + kNothingSynced;
+        case StateRead::read:
+            break;
+    }
+    auto parsed = parse_sync_state(old_text);
+    if (!parsed)
+        return "état de synchronisation " + quoted(state_path) +
+               " illisible ; supprimez-le pour repartir d'une première "
+               "synchronisation (les événements présents des deux côtés y sont "
+               "reconnus)" +
+               kNothingSynced;
+    state = std::move(*parsed);
+    return std::nullopt;
+}
+
+// The plan's files written into the vdir and its removals made.
+std::optional<std::string> write_vdir(const SyncPlan& plan, const std::string& full,
+                                      const std::string& shown) {
+    VdirWriter writer(full);
+    writer.remove_leftovers();
+    for (const FileWrite& w : plan.written) {
+        if (const int e = writer.stage(w.name, w.content))
+            return "écriture de " + w.name + " dans " + quoted(shown) +
+                   " impossible : " + std::strerror(e) + kNothingSynced;
+    }
+    for (const FileRemoval& r : plan.removed) writer.remove(r.name);
+    std::string item;
+    if (const int e = writer.commit(item))
+        return "dossier vdir " + quoted(shown) + " : " + (item.empty() ? "" : item + " : ") +
+               std::strerror(e) +
+               " ; l'agenda n'a pas été modifié, la prochaine synchronisation reprendra";
+    return std::nullopt;
+}
+
+// The plan's changes made to the table and saved, the old pair kept as "~" copies.
+std::optional<std::string> save_diary(const SyncPlan& plan, const std::string& folder,
+                                      EventTable& table, const Settings& settings) {
+    if (!plan.diary_changes()) return std::nullopt;
+    apply_to_table(plan, table);
+    SaveResult saved = keep_backup_copies(folder);
+    if (saved.status == SaveStatus::saved) saved = write_files(folder, table, settings);
+    if (saved.status == SaveStatus::saved) return std::nullopt;
+    return "enregistrement de l'agenda dans " + quoted(folder) + " impossible" +
+           (saved.status == SaveStatus::io_error ? " (" + saved.failure.location + ")"
+                                                 : std::string()) +
+           " ; les anciens fichiers sont restés intacts, la prochaine "
+           "synchronisation reprendra";
+}
+
 }  // namespace
 
 SyncOutcome sync_with_vdir(const SyncRun& run, EventTable& table, const Settings& settings,
                            std::ostream& out, std::ostream& err) {
-    const std::string nothing = " ; rien n'a été synchronisé";
     struct stat st;
     char full[PATH_MAX];
     if (::stat(run.vdir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
         !::realpath(run.vdir.c_str(), full))
-        return failed("dossier vdir " + quoted(run.vdir) + " introuvable" + nothing);
+        return failed("dossier vdir " + quoted(run.vdir) + " introuvable" + kNothingSynced);
 
     // Beside the real data file when the pair's names are links.
     const std::string state_folder = PairPaths(run.diary_folder).data_dir;
@@ -128,30 +187,13 @@ SyncOutcome sync_with_vdir(const SyncRun& run, EventTable& table, const Settings
     const std::string state_path = join_path(state_folder, state_name.c_str());
     std::string old_text;
     SyncState state;
-    switch (read_state(state_path, old_text)) {
-        case StateRead::absent:
-            break;
-        case StateRead::unreadable:
-            return failed("lecture de l'état " + quoted(state_path) +
-                          " impossible : " + std::strerror(errno) + nothing);
-        case StateRead::read:
-            if (auto parsed = parse_sync_state(old_text)) {
-                state = std::move(*parsed);
-            } else {
-                return failed("état de synchronisation " + quoted(state_path) +
-                              " illisible ; supprimez-le pour repartir d'une première "
-                              "synchronisation (les événements présents des deux côtés y sont "
-                              "reconnus)" +
-                              nothing);
-            }
-            break;
-    }
+    if (auto failure = read_last_state(state_path, old_text, state)) return failed(*failure);
     state.vdir = full;
 
     const VdirListing listing = read_vdir(full);
     if (listing.error)
         return failed("lecture du dossier vdir " + quoted(run.vdir) +
-                      " impossible : " + *listing.error + nothing);
+                      " impossible : " + *listing.error + kNothingSynced);
 
     const SyncPlan plan =
         plan_sync({table, state, listing.items, run.today, std::time(nullptr), new_uid});
@@ -160,7 +202,7 @@ SyncOutcome sync_with_vdir(const SyncRun& run, EventTable& table, const Settings
         return failed(std::to_string(final_count - MAX_EVENTS) +
                       " événement(s) du dossier ne tiendraient pas dans l'agenda (" +
                       std::to_string(MAX_EVENTS - table.event_count) + " place(s) libre(s), " +
-                      std::to_string(MAX_EVENTS) + " au plus)" + nothing);
+                      std::to_string(MAX_EVENTS) + " au plus)" + kNothingSynced);
 
     // File names and texts come from other programs: no control character reaches the terminal.
     for (const std::string& n : plan.notes)
@@ -175,34 +217,8 @@ SyncOutcome sync_with_vdir(const SyncRun& run, EventTable& table, const Settings
 
     // The vdir first, then the diary, then the state: an interrupted sync
     // leaves files and events that the next one recognises on both sides.
-    VdirWriter writer(full);
-    writer.remove_leftovers();
-    for (const FileWrite& w : plan.written) {
-        if (const int e = writer.stage(w.name, w.content))
-            return failed("écriture de " + w.name + " dans " + quoted(run.vdir) +
-                          " impossible : " + std::strerror(e) + nothing);
-    }
-    for (const FileRemoval& r : plan.removed) writer.remove(r.name);
-    std::string item;
-    if (const int e = writer.commit(item))
-        return failed("dossier vdir " + quoted(run.vdir) + " : " +
-                      (item.empty() ? "" : item + " : ") + std::strerror(e) +
-                      " ; l'agenda n'a pas été modifié, la prochaine synchronisation reprendra");
-
-    if (plan.diary_changes()) {
-        apply_to_table(plan, table);
-        SaveResult saved = keep_backup_copies(run.diary_folder);
-        if (saved.status == SaveStatus::saved)
-            saved = write_files(run.diary_folder, table, settings);
-        if (saved.status != SaveStatus::saved)
-            return failed(
-                "enregistrement de l'agenda dans " + quoted(run.diary_folder) + " impossible" +
-                (saved.status == SaveStatus::io_error ? " (" + saved.failure.location + ")"
-                                                      : std::string()) +
-                " ; les anciens fichiers sont restés intacts, la prochaine "
-                "synchronisation reprendra");
-    }
-
+    if (auto failure = write_vdir(plan, full, run.vdir)) return failed(*failure);
+    if (auto failure = save_diary(plan, run.diary_folder, table, settings)) return failed(*failure);
     const std::string new_text = format_sync_state(plan.state);
     if (new_text != old_text) {
         if (const int e = write_state(state_folder, state_name, new_text))

@@ -104,11 +104,15 @@ class Planner {
             return;
         }
         const int slot = claim(*e.event);
-        if (slot && item && !changed) return keep(e, slot);
-        if (slot && item) return take_change(e, *item, slot);
-        if (slot) {
-            plan_.deleted.push_back({slot, e.file});
-        } else if (item && !changed) {
+        if (!slot) return settle_without_event(e, item, changed);
+        if (!item) return plan_.deleted.push_back({slot, e.file});
+        if (!changed) return keep(e, slot);
+        take_change(e, *item, slot);
+    }
+
+    // The diary no longer holds the entry's event.
+    void settle_without_event(const SyncEntry& e, const VdirItem* item, bool changed) {
+        if (item && !changed) {
             plan_.removed.push_back({e.file, describe(*e.event)});
         } else if (item) {
             pending_.push_back({item, e});

@@ -67,6 +67,20 @@ bool plain_item_name(const std::string& name) {
            name[0] != '.';
 }
 
+// The event of an entry by its kind's letter; "-" for a file reported and
+// left out. False for an unknown letter.
+bool take_event(SyncEntry& e, char kind, int day, int month, int year, const std::string& text) {
+    if (kind == 'F') {
+        e.event = EventKey{'F', 0, 0, 0, text};
+        e.feast_year = year;
+    } else if (kind == 'D' || kind == 'A') {
+        e.event = EventKey{kind, day, month, kind == 'A' ? 0 : year, text};
+    } else if (kind != '-') {
+        return false;
+    }
+    return true;
+}
+
 std::optional<SyncEntry> parse_entry(const std::string& line) {
     const auto f = fields(line);
     if (f.size() != 7 || !plain_item_name(f[0]) || f[1].size() != 16 || f[2].size() != 1)
@@ -78,16 +92,9 @@ std::optional<SyncEntry> parse_entry(const std::string& line) {
     if (ec != std::errc() || end != f[1].data() + 16 || !day || !month || !year || !text)
         return std::nullopt;
     SyncEntry e{f[0], print, std::nullopt, 0};
-    const char kind = f[2][0];
-    if (kind == 'F') {
-        e.event = EventKey{'F', 0, 0, 0, *text};
-        e.feast_year = static_cast<int>(*year);
-    } else if (kind == 'D' || kind == 'A') {
-        e.event = EventKey{kind, static_cast<int>(*day), static_cast<int>(*month),
-                           kind == 'A' ? 0 : static_cast<int>(*year), *text};
-    } else if (kind != '-') {
+    if (!take_event(e, f[2][0], static_cast<int>(*day), static_cast<int>(*month),
+                    static_cast<int>(*year), *text))
         return std::nullopt;
-    }
     return e;
 }
 
