@@ -12,23 +12,15 @@
 #include "dates/year_refresh.h"
 #include "store/sort.h"
 #include "tool/events/date_text.h"
+#include "tool/events/fnv1a.h"
 
 namespace qv {
 namespace {
 
-std::uint64_t fnv1a(const std::string& bytes) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
 // What makes an event the same from one export to the next.
-std::string identity(char kind, int day, int month, int year, const std::string& text) {
+std::string identity(EventKind kind, int day, int month, int year, const std::string& text) {
     char head[48];
-    std::snprintf(head, sizeof head, "%c|%d/%d/%d|", kind, day, month, year);
+    std::snprintf(head, sizeof head, "%c|%d/%d/%d|", kind_letter(kind), day, month, year);
     std::string key(head);
     key.append(text);
     return key;
@@ -56,39 +48,19 @@ class UidMaker {
 
 }  // namespace
 
-Anniversary anniversary_of(int day, int month) {
-    Anniversary a;
-    if (month == 2 && day >= 29 && day <= 31) {
-        a.day = day;
-        a.month = month;
-        a.year_day = 31 + day;
-        a.date = actual_date(day, month, kAnniversaryYear);
-        return a;
-    }
-    // Other months have the same length every year: a day past the end always
-    // runs on to the same day of the next month.
-    a.date = actual_date(day, month, kAnniversaryYear);
-    a.day = a.date.day;
-    a.month = a.date.month;
-    return a;
-}
-
-std::string anniversary_text(const std::string& text) {
-    const auto kept = text.find_first_not_of("* ");
-    return kept == std::string::npos ? text : "* " + text.substr(kept);
-}
-
 std::optional<OutgoingEvent> outgoing_event(EventRecord rec, int year) {
     const std::string text = to_utf8(rec.text);
     if (is_feast(rec.text)) {
         refresh_for_year(rec, year);
-        return OutgoingEvent{actual_date(rec.day, rec.month, rec.year), text, false, 0, {}};
+        return OutgoingEvent{
+            actual_date(rec.day, rec.month, rec.year), text, EventKind::feast, 0, {}};
     }
     if (rec.month < 1 || rec.month > 12 || !year_in_range(rec.year)) return std::nullopt;
     if (!is_permanent(rec.text))
-        return OutgoingEvent{actual_date(rec.day, rec.month, rec.year), text, false, 0, {}};
+        return OutgoingEvent{
+            actual_date(rec.day, rec.month, rec.year), text, EventKind::dated, 0, {}};
     const Anniversary a = anniversary_of(rec.day, rec.month);
-    return OutgoingEvent{a.date, text, true, a.year_day, {}};
+    return OutgoingEvent{a.date, text, EventKind::anniversary, a.year_day, {}};
 }
 
 std::vector<OutgoingEvent> events_for_export(const EventTable& table, const CivilDate& today,
@@ -105,7 +77,7 @@ std::vector<OutgoingEvent> events_for_export(const EventTable& table, const Civi
         if (is_feast(rec.text)) {
             for (int y = feast_years.first; y <= feast_years.last; ++y) {
                 OutgoingEvent e = *outgoing_event(rec, y);
-                e.uid = uids.make(identity('F', 0, 0, y, rec.text));
+                e.uid = uids.make(identity(EventKind::feast, 0, 0, y, rec.text));
                 out.push_back(std::move(e));
             }
             continue;
@@ -115,14 +87,16 @@ std::vector<OutgoingEvent> events_for_export(const EventTable& table, const Civi
             skipped.push_back(list_date(rec.day, rec.month, rec.year) + " " + to_utf8(rec.text));
             continue;
         }
-        if (!e->yearly) {
+        if (e->kind == EventKind::dated) {
             // The day it falls on: 31/4 and 1/5 are the same event.
             const CivilDate date = actual_date(rec.day, rec.month, rec.year);
-            e->uid = uids.make(identity('D', date.day, date.month, date.year, rec.text));
+            e->uid =
+                uids.make(identity(EventKind::dated, date.day, date.month, date.year, rec.text));
         } else {
             // The year of a permanent event changes at every start: not part of its identity.
             const Anniversary a = anniversary_of(rec.day, rec.month);
-            e->uid = uids.make(identity('A', a.day, a.month, 0, anniversary_text(rec.text)));
+            e->uid = uids.make(
+                identity(EventKind::anniversary, a.day, a.month, 0, anniversary_text(rec.text)));
         }
         out.push_back(std::move(*e));
     }

@@ -6,14 +6,15 @@
 #include <vector>
 
 #include "dates/civil_date.h"
+#include "dates/event_kind.h"
 #include "store/event_record.h"
 
 namespace qv {
 
 struct OutgoingEvent {
-    CivilDate date;    // a real date: a day past the month's end has run on
-    std::string text;  // UTF-8, "*" first kept for permanent events
-    bool yearly = false;
+    CivilDate date;                     // a real date: a day past the month's end has run on
+    std::string text;                   // UTF-8, "*" first kept for permanent events
+    EventKind kind = EventKind::dated;  // an anniversary recurs every year
     // For a yearly event kept past February's end (29/2 to 31/2): the day of
     // the year it falls on, 60 to 62, so that it moves with leap years as the
     // diary moves it. 0 otherwise.
@@ -26,24 +27,6 @@ struct OutgoingEvent {
 struct YearRange {
     int first = 0, last = 0;
 };
-
-// What a permanent event of day/month means every year: a day past the end
-// of a month other than February is the day it runs on to; 29/2 to 31/2 move
-// with leap years and stay as they are, with their day of the year.
-struct Anniversary {
-    int day = 0, month = 0;
-    int year_day = 0;  // 60 to 62 for 29/2 to 31/2, else 0
-    CivilDate date;    // in kAnniversaryYear
-};
-Anniversary anniversary_of(int day, int month);
-
-// The text of a permanent event with its "*" mark written one way, "* " then
-// the text, so that "*Fête" and "* Fête" are the same anniversary.
-std::string anniversary_text(const std::string& text);
-
-// The year a permanent event is exported in, whatever the current year, so that
-// its exported form never changes; a leap year, for 29 February.
-inline constexpr int kAnniversaryYear = 2000;
 
 // One record as another calendar receives it: a feast on its date of `year`,
 // once; a permanent event in kAnniversaryYear, recurring; the others as

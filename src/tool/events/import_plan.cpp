@@ -3,11 +3,11 @@
 #include <unordered_set>
 
 #include "console/cp437.h"
+#include "dates/event_kind.h"
 #include "dates/feasts.h"
 #include "dates/year_refresh.h"
 #include "store/sort.h"
 #include "tool/events/date_text.h"
-#include "tool/events/export_events.h"
 #include "tool/events/import_text.h"
 
 namespace qv {
@@ -17,8 +17,9 @@ namespace {
 // anniversary by the day and month it comes back on and its text, any other
 // event by the day it falls on and its text.
 std::string meaning(const EventRecord& e) {
-    if (is_feast(e.text)) return "F|" + e.text;
-    if (is_permanent(e.text)) {
+    const EventKind kind = kind_of(e);
+    if (kind == EventKind::feast) return "F|" + e.text;
+    if (kind == EventKind::anniversary) {
         const Anniversary a = anniversary_of(e.day, e.month);
         return "A|" + std::to_string(a.day) + "/" + std::to_string(a.month) + "|" +
                anniversary_text(e.text);
@@ -38,8 +39,9 @@ Text event_text(const IncomingEvent& e) {
     const std::string converted = to_cp437_closest(e.text, t.replaced);
     std::string text = fit_event_text(converted, t.cut);
     if (const auto feast = feast_named(text)) text = *feast;
-    const bool as_is = text.empty() || is_feast(text) || (e.yearly && is_permanent(text));
-    if (!as_is && e.yearly) {
+    const bool yearly = e.kind == EventKind::anniversary;
+    const bool as_is = text.empty() || is_feast(text) || (yearly && is_permanent(text));
+    if (!as_is && yearly) {
         bool cut_again = false;
         text = fit_event_text("* " + text, cut_again);
         t.cut = t.cut || cut_again;

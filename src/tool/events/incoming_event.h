@@ -6,14 +6,15 @@
 #include <vector>
 
 #include "dates/civil_date.h"
+#include "dates/event_kind.h"
 
 namespace qv {
 
 struct IncomingEvent {
     CivilDate date;
-    std::string text;  // UTF-8, as found
-    bool yearly = false;
-    std::string where;  // "ligne 12" or "UID ...", for messages
+    std::string text;                   // UTF-8, as found
+    EventKind kind = EventKind::dated;  // anniversary: recurs every year on its day
+    std::string where;                  // "ligne 12" or "UID ...", for messages
 };
 
 struct IncomingEvents {

@@ -33,12 +33,6 @@ void sort_by_date(std::vector<Occurrence>& list) {
 
 }  // namespace
 
-EventKind kind_of(const EventRecord& e) {
-    if (is_feast(e.text)) return EventKind::feast;
-    if (is_permanent(e.text)) return EventKind::anniversary;
-    return EventKind::dated;
-}
-
 bool falls_on(const EventRecord& event, const CivilDate& day) {
     const EventRecord moved = kind_of(event) == EventKind::dated ? event : in_year(event, day.year);
     return day_number_of(moved) == day_number_of(day);
@@ -66,6 +60,26 @@ std::vector<Occurrence> occurrences_between(const EventTable& table, const Setti
             const EventRecord moved = in_year(e, year);
             const std::int32_t d = day_number_of(moved);
             if (d >= lo && d <= hi) list.push_back(occurrence_on(moved, d, t, settings));
+        }
+    }
+    sort_by_date(list);
+    return list;
+}
+
+std::vector<Occurrence> critical_occurrences(const EventTable& table, const Settings& settings,
+                                             const CivilDate& today) {
+    const std::int32_t t = day_number_of(today);
+    std::vector<Occurrence> list;
+    for (int i = 1; i <= table.event_count; ++i) {
+        // Anniversaries and feasts come back every year: around the turn of
+        // the year the nearest one may be last year's or next year's.
+        const int around = kind_of(table[i]) == EventKind::dated ? 0 : 1;
+        for (int year = today.year - around; year <= today.year + around; ++year) {
+            EventRecord rec = in_year(table[i], year);
+            const std::int32_t d = day_number_of(rec);
+            rec.day_number = d;
+            const Occurrence o = occurrence_on(rec, d, t, settings);
+            if (o.urgency) list.push_back(o);
         }
     }
     sort_by_date(list);

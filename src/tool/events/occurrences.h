@@ -1,5 +1,5 @@
-// The dates on which the events of a table fall, as liste, chercher and the
-// machine-readable agenda print them.
+// The dates on which the events of a table fall, as agenda, liste and
+// chercher print them.
 #pragma once
 
 #include <cstdint>
@@ -9,14 +9,11 @@
 
 #include "dates/civil_date.h"
 #include "dates/critical_window.h"
+#include "dates/event_kind.h"
 #include "store/event_record.h"
 #include "store/settings.h"
 
 namespace qv {
-
-enum class EventKind { dated, anniversary, feast };
-
-EventKind kind_of(const EventRecord& e);
 
 struct Occurrence {
     EventRecord event;  // anniversaries and feasts carry the year of this occurrence
@@ -39,6 +36,13 @@ Occurrence occurrence_on(const EventRecord& event, std::int32_t d, std::int32_t 
 std::vector<Occurrence> occurrences_between(const EventTable& table, const Settings& settings,
                                             const CivilDate& today, const CivilDate& from,
                                             const CivilDate& to);
+
+// The events of the critical window in date order, each dated as start-up
+// would date it; an anniversary or a feast takes its nearest occurrence, so
+// that next January's are seen coming in December and last December's are
+// overdue in January.
+std::vector<Occurrence> critical_occurrences(const EventTable& table, const Settings& settings,
+                                             const CivilDate& today);
 
 // The events that `keep` accepts, each once, in date order: a dated event on
 // its date, an anniversary or a feast on its nearest date: last year's while

@@ -170,7 +170,7 @@ class Reader {
             out_.error = where + " : pas de date de début (DTSTART) lisible";
             return;
         }
-        IncomingEvent e{dates_.of(*start, ev.start->zone()), ev.summary, false, where};
+        IncomingEvent e{dates_.of(*start, ev.start->zone()), ev.summary, EventKind::dated, where};
         const std::vector<std::int64_t> excluded = excluded_days(ev);
         const bool first_excluded =
             std::binary_search(excluded.begin(), excluded.end(), civil_days(e.date));
@@ -212,7 +212,7 @@ class Reader {
         if (!day_month) return false;
         e.date.day = day_month->first;
         e.date.month = day_month->second;
-        e.yearly = true;
+        e.kind = EventKind::anniversary;
         out_.events.push_back(std::move(e));
         return true;
     }

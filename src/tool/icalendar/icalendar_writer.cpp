@@ -54,7 +54,7 @@ std::string date_value(const CivilDate& d) {
 // A yearly event says so by its rule: its text loses the diary's "*" mark.
 std::string_view summary_of(const OutgoingEvent& e) {
     std::string_view text = e.text;
-    if (!e.yearly || !text.starts_with('*')) return text;
+    if (e.kind != EventKind::anniversary || !text.starts_with('*')) return text;
     const auto kept = text.find_first_not_of("* ");
     return kept == std::string_view::npos ? text : text.substr(kept);
 }
@@ -68,7 +68,7 @@ void append_event(std::string& out, const OutgoingEvent& e, const std::string& s
     out += "DTEND;VALUE=DATE:" + date_value(next_day(e.date)) + "\r\n";
     append_line(out, "SUMMARY:" + escaped_text(summary_of(e)));
     out += "TRANSP:TRANSPARENT\r\n";
-    if (e.yearly) {
+    if (e.kind == EventKind::anniversary) {
         out += "RRULE:FREQ=YEARLY";
         if (e.year_day) out += ";BYYEARDAY=" + std::to_string(e.year_day);
         out += "\r\n";

@@ -5,11 +5,38 @@
 #include "console/cp437.h"
 #include "dates/day_number.h"
 #include "tool/events/date_text.h"
-#include "tool/output/agenda.h"
 #include "tool/output/json_writer.h"
+#include "tool/output/printable.h"
 
 namespace qv {
 namespace {
+
+// The list's critical attributes, black on red, light gray and magenta, as
+// terminal colour sequences.
+const char* urgency_colour(Urgency u) {
+    switch (u) {
+        case Urgency::overdue:
+            return "\x1b[30;41m";
+        case Urgency::today:
+            return "\x1b[30;47m";
+        case Urgency::coming:
+            return "\x1b[30;45m";
+    }
+    return "";
+}
+
+// Padded to 11 columns.
+const char* urgency_label(Urgency u) {
+    switch (u) {
+        case Urgency::overdue:
+            return "en retard  ";
+        case Urgency::today:
+            return "aujourd'hui";
+        case Urgency::coming:
+            return "à venir    ";
+    }
+    return "";
+}
 
 // Padded to 11 columns like the urgency words.
 std::string meaning(const Occurrence& o) {
@@ -65,7 +92,7 @@ std::string text_lines(const std::vector<Occurrence>& list, bool colour) {
         std::snprintf(count, sizeof count, "%*d", width, std::abs(o.days));
         const std::string line = list_date(e.day, e.month, e.year) + " " +
                                  weekday_abbrev(o.day_number) + " " + count + " " + meaning(o) +
-                                 " " + to_utf8(e.text);
+                                 " " + printable(to_utf8(e.text));
         // The colour ends before the line does, so the terminal is left as found.
         out += colour && o.urgency ? urgency_colour(*o.urgency) + line + "\x1b[0m" : line;
         out += '\n';
@@ -77,7 +104,7 @@ std::string tsv_lines(const std::vector<Occurrence>& list) {
     std::string out;
     for (const Occurrence& o : list) {
         out += falls_on_iso(o.event) + '\t' + std::to_string(std::abs(o.days)) + '\t' +
-               trimmed(meaning(o)) + '\t' + to_utf8(o.event.text) + '\n';
+               trimmed(meaning(o)) + '\t' + printable(to_utf8(o.event.text)) + '\n';
     }
     return out;
 }

@@ -18,8 +18,8 @@ enum class OutputFormat { text, tsv, json };
 // events of the window take the list's colours.
 // TSV: ISO date, days from today without a sign, the same word, text.
 // JSON: an array of {"date", "text", "kind", "days", "urgency"}.
-// Texts in UTF-8; a date past its month's end is given in ISO form as the
-// day it runs on to.
+// Texts in UTF-8, control characters shown as "?"; a date past its month's
+// end is given in ISO form as the day it runs on to.
 std::string format_occurrences(const std::vector<Occurrence>& list, OutputFormat format,
                                bool colour);
 

@@ -18,8 +18,9 @@ namespace {
 
 std::string describe(const EventKey& k) {
     std::string text = to_utf8(k.text);
-    if (k.kind == 'F') return text;
-    if (k.kind == 'A') return two_digit_date({k.day, k.month, 0}).substr(0, 5) + " " + text;
+    if (k.kind == EventKind::feast) return text;
+    if (k.kind == EventKind::anniversary)
+        return two_digit_date({k.day, k.month, 0}).substr(0, 5) + " " + text;
     return two_digit_date({k.day, k.month, k.year}) + " " + text;
 }
 
@@ -90,7 +91,9 @@ class Planner {
         return slot;
     }
 
-    int feast_year(const EventKey& k) const { return k.kind == 'F' ? in_.today.year : 0; }
+    int feast_year(const EventKey& k) const {
+        return k.kind == EventKind::feast ? in_.today.year : 0;
+    }
 
     void settle(const SyncEntry& e) {
         const auto found = by_name_.find(e.file);
@@ -124,7 +127,7 @@ class Planner {
     void keep(const SyncEntry& e, int slot) {
         SyncEntry kept = e;
         // A feast's file carries its date of one year: the new year's date replaces it.
-        if (e.event->kind == 'F' && e.feast_year != in_.today.year) {
+        if (e.event->kind == EventKind::feast && e.feast_year != in_.today.year) {
             const std::string uid = e.file.substr(0, e.file.size() - 4);
             const FileWrite w = file_for(in_.table[slot], uid, true);
             kept.fingerprint = fingerprint(w.content);
@@ -204,8 +207,9 @@ class Planner {
     // stand and the new event is sent, which loses nothing, but the user is told.
     void report_changed_and_deleted(const EventKey& key, const EventRecord& rec) {
         const auto was = std::find_if(gone_.begin(), gone_.end(), [&](const EventKey& g) {
-            return g.text == key.text || (g.kind == key.kind && g.kind != 'F' && g.day == key.day &&
-                                          g.month == key.month && g.year == key.year);
+            return g.text == key.text ||
+                   (g.kind == key.kind && g.kind != EventKind::feast && g.day == key.day &&
+                    g.month == key.month && g.year == key.year);
         });
         if (was == gone_.end()) return;
         plan_.conflicts.push_back("« " + describe(*was) +

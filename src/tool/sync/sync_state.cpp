@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <sstream>
 
-#include "dates/feasts.h"
-#include "tool/events/export_events.h"
+#include "dates/event_kind.h"
+#include "tool/events/fnv1a.h"
 
 namespace qv {
 namespace {
@@ -69,14 +69,21 @@ bool plain_item_name(const std::string& name) {
 
 // The event of an entry by its kind's letter; "-" for a file reported and
 // left out. False for an unknown letter.
-bool take_event(SyncEntry& e, char kind, int day, int month, int year, const std::string& text) {
-    if (kind == 'F') {
-        e.event = EventKey{'F', 0, 0, 0, text};
-        e.feast_year = year;
-    } else if (kind == 'D' || kind == 'A') {
-        e.event = EventKey{kind, day, month, kind == 'A' ? 0 : year, text};
-    } else if (kind != '-') {
-        return false;
+bool take_event(SyncEntry& e, char letter, int day, int month, int year, const std::string& text) {
+    if (letter == '-') return true;
+    const std::optional<EventKind> kind = kind_of_letter(letter);
+    if (!kind) return false;
+    switch (*kind) {
+        case EventKind::feast:
+            e.event = EventKey{*kind, 0, 0, 0, text};
+            e.feast_year = year;
+            break;
+        case EventKind::anniversary:
+            e.event = EventKey{*kind, day, month, 0, text};
+            break;
+        case EventKind::dated:
+            e.event = EventKey{*kind, day, month, year, text};
+            break;
     }
     return true;
 }
@@ -101,23 +108,23 @@ std::optional<SyncEntry> parse_entry(const std::string& line) {
 }  // namespace
 
 EventKey key_of(const EventRecord& rec) {
-    if (is_feast(rec.text)) return {'F', 0, 0, 0, rec.text};
-    if (is_permanent(rec.text)) {
-        const Anniversary a = anniversary_of(rec.day, rec.month);
-        return {'A', a.day, a.month, 0, anniversary_text(rec.text)};
+    switch (kind_of(rec)) {
+        case EventKind::feast:
+            return {EventKind::feast, 0, 0, 0, rec.text};
+        case EventKind::anniversary: {
+            const Anniversary a = anniversary_of(rec.day, rec.month);
+            return {EventKind::anniversary, a.day, a.month, 0, anniversary_text(rec.text)};
+        }
+        case EventKind::dated:
+            break;
     }
     // A day past the month's end is the day it runs on to.
     const CivilDate d = actual_date(rec.day, rec.month, rec.year);
-    return {'D', d.day, d.month, d.year, rec.text};
+    return {EventKind::dated, d.day, d.month, d.year, rec.text};
 }
 
 std::uint64_t fingerprint(const std::string& bytes) {
-    std::uint64_t h = 14695981039346656037ull;  // FNV-1a
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
+    return fnv1a(bytes);
 }
 
 std::string sync_state_name(const std::string& vdir_full_path) {
@@ -140,8 +147,8 @@ std::string format_sync_state(const SyncState& state) {
             continue;
         }
         const EventKey& k = *e.event;
-        const int year = k.kind == 'F' ? e.feast_year : k.year;
-        out += std::string(1, k.kind) + "\t" + std::to_string(k.day) + "\t" +
+        const int year = k.kind == EventKind::feast ? e.feast_year : k.year;
+        out += std::string(1, kind_letter(k.kind)) + "\t" + std::to_string(k.day) + "\t" +
                std::to_string(k.month) + "\t" + std::to_string(year) + "\t" + escaped(k.text) +
                "\n";
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dates/event_kind.h"
 #include "store/event_record.h"
 
 namespace qv {
@@ -16,7 +17,7 @@ namespace qv {
 // comes back on and its text (its year moves at every start), the text of a
 // feast (its whole date moves).
 struct EventKey {
-    char kind = 'D';  // 'D' dated, 'A' permanent (anniversary), 'F' feast
+    EventKind kind = EventKind::dated;
     int day = 0, month = 0, year = 0;
     std::string text;  // code page 437
     bool operator==(const EventKey&) const = default;

@@ -57,9 +57,9 @@ TEST(CsvTest, MalformedQuotingIsReportedWithItsLine) {
 
 TEST(CsvTest, WritingQuotesOnlyWhatNeedsIt) {
     const std::vector<OutgoingEvent> events = {
-        {{4, 11, 1995}, "Simple", false, 0, ""},
-        {{1, 1, 2000}, "Virgule, \"guillemets\"", false, 0, ""},
-        {{29, 2, 2000}, "Deux\nlignes", false, 0, ""},
+        {{4, 11, 1995}, "Simple", EventKind::dated, 0, ""},
+        {{1, 1, 2000}, "Virgule, \"guillemets\"", EventKind::dated, 0, ""},
+        {{29, 2, 2000}, "Deux\nlignes", EventKind::dated, 0, ""},
     };
     EXPECT_EQ(write_csv(events),
               "date,jour,texte\r\n"

@@ -12,15 +12,18 @@ namespace {
 TEST(SyncStateTest, EntriesComeBackAsWrittenWhateverTheirTextHolds) {
     SyncState state{"/home/léa/agenda vdir", {}};
     state.entries = {
-        {"a.ics", 0x0123456789abcdefull, EventKey{'D', 31, 12, 2099, "Tab\there 100% \x82t\xE9"},
-         0},
-        {"b.ics", 1, EventKey{'A', 29, 2, 0, "* Anniversaire"}, 0},
-        {"c.ics", 2, EventKey{'F', 0, 0, 0, "* Jour de P\x83ques"}, 2026},
+        {"a.ics", 0x0123456789abcdefull,
+         EventKey{EventKind::dated, 31, 12, 2099, "Tab\there 100% \x82t\xE9"}, 0},
+        {"b.ics", 1, EventKey{EventKind::anniversary, 29, 2, 0, "* Anniversaire"}, 0},
+        {"c.ics", 2, EventKey{EventKind::feast, 0, 0, 0, "* Jour de P\x83ques"}, 2026},
         {"d.ics", 3, std::nullopt, 0},
-        {"e.ics", 4, EventKey{'D', 1, 1, 1900, ""}, 0},
+        {"e.ics", 4, EventKey{EventKind::dated, 1, 1, 1900, ""}, 0},
     };
     const std::string text = format_sync_state(state);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + 5) << "one line per entry:\n" << text;
+    // The kinds' letters are the file's: states written before must still read.
+    for (const char* line : {"\tD\t31\t12\t2099\t", "\tA\t29\t2\t0\t", "\tF\t0\t0\t2026\t"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
     const auto back = parse_sync_state(text);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->vdir, state.vdir);

@@ -1,5 +1,3 @@
-#include "tool/output/agenda.h"
-
 #include <gtest/gtest.h>
 
 #include "console/cp437.h"
