@@ -7,7 +7,7 @@
 #include <new>
 #include <string_view>
 
-#include "tool/diary_files.h"
+#include "tool/events/diary_files.h"
 
 namespace qv {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "console/cp437.h"
 #include "dates/day_number.h"
-#include "tool/occurrences.h"
+#include "tool/events/occurrences.h"
 
 namespace qv {
 namespace {

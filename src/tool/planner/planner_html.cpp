@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "tool/date_text.h"
+#include "tool/events/date_text.h"
 #include "tool/planner/planner_colours.h"
 
 namespace qv {

@@ -1,6 +1,6 @@
 #include "tool/planner/planner_pdf.h"
 
-#include "tool/date_text.h"
+#include "tool/events/date_text.h"
 #include "tool/planner/pdf_pages.h"
 #include "tool/planner/planner_colours.h"
 

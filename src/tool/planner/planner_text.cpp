@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "console/cp437.h"
-#include "tool/agenda.h"
-#include "tool/printable.h"
+#include "tool/output/event_output.h"
+#include "tool/output/printable.h"
 
 namespace qv {
 namespace {

@@ -1,0 +1,17 @@
+// The format of a file to export or import, as its name tells it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "tool/verbs/tool_options.h"
+
+namespace qv {
+
+// Whether `s` ends with `tail`, given in lower case, in any case.
+bool ends_with_nocase(const std::string& s, const std::string& tail);
+
+// ".ics" or ".ical": iCalendar; ".csv": CSV; in any case.
+std::optional<FileFormat> format_by_name(const std::string& name);
+
+}  // namespace qv
