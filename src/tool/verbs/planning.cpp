@@ -65,13 +65,7 @@ int planning(const ToolOptions& o, ToolStreams& io) {
                                 : format == PlannerFormat::html
                                     ? planner_html(planner)
                                     : planner_text(planner, o.output.empty() && colour_wanted(io));
-    if (o.output.empty()) {
-        io.out << content;  // its errors are seen when the command ends
-        return 0;
-    }
-    if (const auto err = replace_file(o.output, content))
-        throw Failure{"écriture de " + quoted(o.output) + " impossible : " + *err +
-                      " ; le fichier n'a pas changé"};
+    write_output(o.output, content, io);
     return 0;
 }
 
