@@ -10,10 +10,10 @@
 
 #include "app/command_loop.h"
 #include "app/load_refresh.h"
-#include "console/cp437.h"
 #include "console/headless_backend.h"
 #include "dates/day_number.h"
 #include "fuzz_support.h"
+#include "store/cp437.h"
 #include "store/files.h"
 
 namespace {

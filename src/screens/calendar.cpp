@@ -4,13 +4,13 @@
 #include <string>
 
 #include "console/attributes.h"
-#include "console/cp437.h"
 #include "console/draw.h"
 #include "dates/day_number.h"
 #include "screens/calendar_layout.h"
 #include "screens/event_list.h"
 #include "screens/field_input.h"
 #include "screens/menu_lines.h"
+#include "store/cp437.h"
 
 namespace qv {
 namespace {

@@ -2,7 +2,6 @@
 #include <string>
 
 #include "console/attributes.h"
-#include "console/cp437.h"
 #include "console/draw.h"
 #include "screens/editing_commands.h"
 #include "screens/event_list.h"
@@ -10,6 +9,7 @@
 #include "screens/menu_lines.h"
 #include "screens/store_screens.h"
 #include "screens/yes_no.h"
+#include "store/cp437.h"
 
 namespace qv {
 namespace {

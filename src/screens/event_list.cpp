@@ -1,11 +1,11 @@
 #include "screens/event_list.h"
 
 #include "console/attributes.h"
-#include "console/cp437.h"
 #include "console/draw.h"
 #include "dates/civil_date.h"
 #include "dates/critical_window.h"
 #include "dates/day_number.h"
+#include "store/cp437.h"
 
 namespace qv {
 namespace {

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "console/attributes.h"
-#include "console/cp437.h"
 #include "console/draw.h"
 #include "screens/event_list.h"
 #include "screens/help_pages.h"
+#include "store/cp437.h"
 
 namespace qv {
 namespace {

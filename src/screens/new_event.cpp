@@ -2,7 +2,6 @@
 #include <string>
 
 #include "console/attributes.h"
-#include "console/cp437.h"
 #include "console/draw.h"
 #include "dates/day_number.h"
 #include "dates/feasts.h"
@@ -12,6 +11,7 @@
 #include "screens/field_input.h"
 #include "screens/menu_lines.h"
 #include "screens/yes_no.h"
+#include "store/cp437.h"
 
 namespace qv {
 namespace {

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "console/cp437.h"
 #include "dates/day_number.h"
 #include "dates/feasts.h"
 #include "dates/year_refresh.h"
+#include "store/cp437.h"
 #include "tool/date_text.h"
 #include "tool/printable.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "console/cp437.h"
 #include "dates/day_number.h"
+#include "store/cp437.h"
 #include "tool/agenda.h"
 #include "tool/date_text.h"
 #include "tool/json_writer.h"

@@ -2,9 +2,10 @@
 
 #include <unordered_set>
 
-#include "console/cp437.h"
 #include "dates/feasts.h"
 #include "dates/year_refresh.h"
+#include "store/closest_text.h"
+#include "store/cp437.h"
 #include "store/sort.h"
 #include "tool/date_text.h"
 #include "tool/export_events.h"

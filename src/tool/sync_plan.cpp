@@ -5,7 +5,7 @@
 #include <optional>
 #include <set>
 
-#include "console/cp437.h"
+#include "store/cp437.h"
 #include "store/sort.h"
 #include "tool/date_text.h"
 #include "tool/export_events.h"

@@ -10,8 +10,8 @@
 #include <iostream>
 #include <memory>
 
-#include "console/cp437.h"
 #include "dates/day_number.h"
+#include "store/cp437.h"
 #include "store/files.h"
 #include "store/instance_lock.h"
 #include "tool/agenda.h"

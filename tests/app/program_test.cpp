@@ -1,7 +1,7 @@
 #include "app/program.h"
 
-#include "console/cp437.h"
 #include "dates/day_number.h"
+#include "store/cp437.h"
 #include "store/files.h"
 #include "store/instance_lock.h"
 #include "support/events.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "console/cp437.h"
+#include "store/cp437.h"
 #include "support/screen_test.h"
 
 namespace qv {

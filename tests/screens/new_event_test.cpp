@@ -1,9 +1,9 @@
 #include <string>
 #include <tuple>
 
-#include "console/cp437.h"
 #include "dates/day_number.h"
 #include "screens/editing_commands.h"
+#include "store/cp437.h"
 #include "support/events.h"
 #include "support/screen_test.h"
 

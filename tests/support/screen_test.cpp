@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "console/cp437.h"
+#include "store/cp437.h"
 
 namespace qv::test {
 

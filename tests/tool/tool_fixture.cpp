@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
-#include "console/cp437.h"
 #include "dates/feasts.h"
+#include "store/cp437.h"
 #include "store/files.h"
 #include "tool/tool_command.h"
 

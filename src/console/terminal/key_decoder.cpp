@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/cp437.h"
+#include "store/cp437.h"
 
 namespace qv {
 

@@ -16,7 +16,6 @@
 
 #include "console/change_tracker.h"
 #include "console/console.h"
-#include "console/cp437.h"
 #include "console/last_words.h"
 #include "console/terminal/colour_map.h"
 #include "console/terminal/key_decoder.h"
@@ -24,6 +23,7 @@
 #include "console/terminal/terminal_checks.h"
 #include "console/terminal/terminal_setup.h"
 #include "console/terminal/terminal_signals.h"
+#include "store/cp437.h"
 
 namespace qv {
 namespace {

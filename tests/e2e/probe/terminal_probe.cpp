@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "console/console.h"
-#include "console/cp437.h"
 #include "console/terminal/terminal_backend.h"
+#include "store/cp437.h"
 
 using qv::operator""_cp;
 
