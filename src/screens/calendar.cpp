@@ -95,7 +95,7 @@ void show_calendar(Console& c) {
     for (;;) {
         draw_half_year(c, shown);
         const Key key = c.read_whole_key();
-        if (key.ch == kEsc) break;
+        if (key.is_control(kEsc)) break;
         const std::uint8_t scan_code = key.scan;
         if (scan_code == scan::pgup)
             shown = previous_half(shown);

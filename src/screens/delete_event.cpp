@@ -53,7 +53,7 @@ void show_preview(Console& c, const EventRecord& rec) {
     s.set_window(1, 1, kScreenWidth, kScreenHeight);
     s.goto_xy(3, 23);
     s.text_attr = kLabel;
-    s.write_text(format_event_row(rec, rec.weekday));
+    s.write_glyphs(format_event_row(rec, rec.weekday));
 }
 
 }  // namespace

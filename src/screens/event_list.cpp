@@ -100,7 +100,7 @@ void draw_event_list(Console& c, State& st, std::uint8_t key) {
                 js = right_aligned(d < today ? today - d : d - today, 2);
             }
         }
-        s.write_text(format_event_row(rec, js));
+        s.write_glyphs(format_event_row(rec, js));
     }
 }
 

@@ -199,7 +199,7 @@ void TerminalBackend::Impl::read_keys() {
         const auto key = decoder.feed(value);
         if (!key) continue;
         // Behind the notice of a small window nothing may act unseen.
-        if (too_small() && key->ch != kCtrlC) continue;
+        if (too_small() && !key->is_control(kCtrlC)) continue;
         keys.push_back(*key);
     }
 }
