@@ -21,6 +21,7 @@
 #include "tool/event_verbs.h"
 #include "tool/icalendar_writer.h"
 #include "tool/import_plan.h"
+#include "tool/locale_text.h"
 #include "tool/output_file.h"
 #include "tool/printable.h"
 #include "tool/sync.h"
@@ -183,8 +184,9 @@ int sync(const ToolOptions& o, ToolStreams& io) {
     return r.conflicts > 0 ? kConflicts : 0;
 }
 
-int run_command(const std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError>& parsed,
-                ToolStreams& io) {
+using ParsedCommand = std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError>;
+
+int run_command(const ParsedCommand& parsed, ToolStreams& io) {
     if (std::holds_alternative<HelpAsked>(parsed)) {
         io.out << kToolHelp;
         return 0;
@@ -220,12 +222,10 @@ int run_command(const std::variant<ToolOptions, HelpAsked, VersionAsked, UsageEr
     return kFailure;
 }
 
-}  // namespace
-
-int run_tool(const std::vector<std::string>& args, ToolStreams io) {
+int run_parsed(const ParsedCommand& parsed, ToolStreams io) {
     int status = kFailure;
     try {
-        status = run_command(parse_tool_options(args), io);
+        status = run_command(parsed, io);
         // What could not be written is a failure, not a success: a cron job or
         // a script must learn that the agenda never reached its reader.
         io.out.flush();
@@ -243,6 +243,21 @@ int run_tool(const std::vector<std::string>& args, ToolStreams io) {
         io.err << "quovarin-outil : mémoire insuffisante\n";
         status = kFailure;
     }
+    return status;
+}
+
+}  // namespace
+
+int run_tool(const std::vector<std::string>& args, ToolStreams io) {
+    ParsedCommand parsed = parse_tool_options(args);
+    if (io.charset.utf8()) return run_parsed(parsed, io);
+    LocaleStream out(io.out, io.charset), err(io.err, io.charset);
+    if (auto* o = std::get_if<ToolOptions>(&parsed)) {
+        texts_from_locale(*o, io.charset);
+        if (writes_utf8_output(*o)) out.pass_utf8();
+    }
+    const int status = run_parsed(parsed, {io.in, out, err, io.out_is_terminal, io.charset});
+    err.flush();
     return status;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "store/locale_charset.h"
+
 namespace qv {
 
 struct ToolStreams {
@@ -12,6 +14,9 @@ struct ToolStreams {
     std::ostream& out;
     std::ostream& err;
     bool out_is_terminal = false;  // colours only then
+    // The locale's, in which the command line's texts come and the messages
+    // and listings go.
+    LocaleCharset charset = {};
 };
 
 // 0 on success, 1 on a failure (a message on err), 2 on bad usage, 3 when a

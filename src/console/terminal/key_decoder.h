@@ -1,11 +1,11 @@
 // Turns what ncurses reads (bytes and key codes) into PC keys.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 
 #include "console/backend.h"
+#include "store/locale_charset.h"
 
 namespace qv {
 
@@ -13,10 +13,6 @@ namespace qv {
 // ASCII byte (typed text) as the PC key it stands for; nothing for keys the
 // program does not know.
 std::optional<KeyEvent> decode_key(int ncurses_key);
-
-// The characters of the bytes 0x80..0xFF in a single-byte character set (0
-// where it has none).
-using HighHalf = std::array<char32_t, 128>;
 
 // Assembles typed bytes above 127 into characters: UTF-8 sequences, or single
 // bytes of the terminal's own character set.
