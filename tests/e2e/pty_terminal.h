@@ -32,6 +32,7 @@ struct RunOptions {
         std::nullopt;  // "2026-12-22 10:00:00", clock running from there
     std::vector<std::pair<std::string, std::string>> extra_env = {};
     int rows = 25, columns = 80;
+    bool latin1 = false;  // a terminal that shows each byte as its ISO-8859-1 character
 };
 
 enum class Key {
@@ -110,6 +111,7 @@ class PtyTerminal {
     void reap(bool block);
 
     std::string term_;
+    bool latin1_ = false;
     int master_ = -1;
     pid_t pid_ = -1;
     std::optional<int> status_;

@@ -7,6 +7,7 @@
 #include "e2e/journey_steps.h"
 #include "store/cp437.h"
 #include "support/events.h"
+#include "support/latin1_locale.h"
 
 namespace qv::e2e {
 namespace {
@@ -51,12 +52,15 @@ TEST(TypedGlyphs, EachCharacterIsStoredAndShownAsText) {
         ++count;
         // One day each, in the order typed: the save's sort keeps that order.
         type_event(t, c.typed, std::to_string(count).c_str(), "1", "2027");
-        ASSERT_TRUE(wait_for_list(t, count)) << t.screen_text();
         std::string shown = to_utf8(c.stored);
         for (std::size_t i = c.stored.size(); i < 56; ++i) shown += "·";
         const std::string row = "   " + std::to_string(count) + "│" + shown + "│ " +
                                 std::to_string(count) + "/ 1/2027│";
-        EXPECT_NE(t.row_text(count + 1).find(row), std::string::npos) << t.screen_text();
+        ASSERT_TRUE(t.wait_for([&] {
+            return wait_for_list(t, count) && t.row_text(count + 1).find(row) != std::string::npos;
+        })) << row
+            << "\n"
+            << t.screen_text();
     }
     // On the list, typed glyphs of control bytes do nothing: ♥ is no Ctrl-C,
     // ← no Esc, ♪ and ◙ no Enter.
@@ -81,7 +85,8 @@ TEST_P(StoredGlyphs, ControlBytesOfStoredTextsAreDrawnAsGlyphs) {
     RunOptions run = options(folder, "N");
     run.term = GetParam();
     PtyTerminal t(run);
-    ASSERT_TRUE(wait_for_list(t, 2)) << t.screen_text();
+    ASSERT_TRUE(t.wait_for([&] { return wait_for_list(t, 2) && t.row_text(3).ends_with("Me ║"); }))
+        << t.screen_text();
     std::string dots;
     for (int i = 0; i < 37; ++i) dots += "·";
     EXPECT_EQ(t.row_text(2), "║    1│• Réunion ♪ chorale" + dots + "│ 5/ 1/2027│Ma ║")
@@ -103,6 +108,43 @@ INSTANTIATE_TEST_SUITE_P(Terminals, StoredGlyphs,
                                  if (c == '-') c = '_';
                              return name;
                          });
+
+TEST(Latin1Terminal, KeysAndScreenAreInTheLocalesCharacterSet) {
+    const auto locpath = test::latin1_locpath();
+    if (!locpath) GTEST_SKIP() << "localedef could not make " << test::kLatin1Locale;
+    TempFolder folder;
+    test::write_pair(folder.path(), {test::event(5, 1, 2027, "Noël ♥ à l'école")});
+    RunOptions run = options(folder, "N");
+    run.lang = test::kLatin1Locale;
+    run.extra_env.emplace_back("LOCPATH", *locpath);
+    run.latin1 = true;
+    PtyTerminal t(run);
+    ASSERT_TRUE(t.wait_for([&] {
+        return t.row_text(25).find("F5=Affichage") != std::string::npos;
+    })) << t.screen_text();
+    // Frames in the terminal's line-drawing set, texts in ISO-8859-1; a glyph
+    // the set lacks shows as "?".
+    EXPECT_EQ(t.row_text(1).substr(0, t.row_text(1).find(" N°")), "┌─") << t.screen_text();
+    EXPECT_NE(t.row_text(2).find("│    1│Noël ? à l'école··"), std::string::npos)
+        << t.screen_text();
+    EXPECT_NE(t.row_text(24).find("P.préc./P.suiv."), std::string::npos) << t.screen_text();
+
+    t.press(Key::f1);
+    ASSERT_TRUE(t.wait_for_text("Entrée=Confirmation")) << t.screen_text();
+    t.send("F\xEAte \xA7\xB5");  // Fête §µ, typed on a Latin-1 keyboard
+    t.press(Key::enter);
+    for (const char* field : {"6", "1", "2027"}) {
+        t.send(field);
+        t.press(Key::enter);
+    }
+    EXPECT_TRUE(t.wait_for([&] {
+        return t.row_text(3).find("│    2│Fête §µ···") != std::string::npos;
+    })) << t.screen_text();
+    t.press(Key::esc);
+    ASSERT_EQ(t.wait_exit(), 0) << t.screen_text();
+    const std::string data = read_file(folder.file("quovarin.don"));
+    EXPECT_EQ(text_on_disk(data, 2), "F\x88te \x15\xE6");
+}
 
 }  // namespace
 }  // namespace qv::e2e
