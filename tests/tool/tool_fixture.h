@@ -34,8 +34,8 @@ class ToolTest : public ::testing::Test {
     std::string read_text(const std::string& name) const;
 
     // quovarin-outil with "--dossier" the test folder put first.
-    ToolRun run(std::vector<std::string> args, const std::string& input = "",
-                bool terminal = false, const LocaleCharset& charset = {});
+    ToolRun run(std::vector<std::string> args, const std::string& input = "", bool terminal = false,
+                const LocaleCharset& charset = {});
 
     TempFolder folder;
 };
