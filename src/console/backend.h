@@ -11,11 +11,11 @@ namespace qv {
 
 // A key as the keyboard gives it. An extended key has ch 0 and its scan
 // code. A character typed as text carries its Unicode code point in `text`
-// and, in `ch`, its code page 437 byte, or the first byte of its closest form
-// where the code page lacks it: it is text whatever that byte is (a typed ♥
-// is byte 3, a typed ← byte 27), never Ctrl-C, Esc, Backspace or Enter. The
-// control keys (Enter, Esc, Backspace, Ctrl-C and the other control bytes)
-// have text 0.
+// and, in `ch`, its code page 437 byte, or "?" where the code page lacks it
+// (a field takes its closest form from `text`; a command key it never is).
+// It is text whatever that byte is (a typed ♥ is byte 3, a typed ← byte 27),
+// never Ctrl-C, Esc, Backspace or Enter. The control keys (Enter, Esc,
+// Backspace, Ctrl-C and the other control bytes) have text 0.
 struct KeyEvent {
     std::uint8_t ch = 0;
     std::uint8_t scan = 0;

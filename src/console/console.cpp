@@ -1,14 +1,11 @@
 #include "console/console.h"
 
-#include "store/closest_text.h"
 #include "store/cp437.h"
 
 namespace qv {
 
 KeyEvent typed_key(char32_t code_point) {
-    const std::string form = closest_cp437(code_point);
-    const std::uint8_t ch = form.empty() ? std::uint8_t{' '} : static_cast<std::uint8_t>(form[0]);
-    return {ch, 0, code_point};
+    return {unicode_to_cp437(code_point).value_or('?'), 0, code_point};
 }
 
 Console::Console(Backend& backend) : backend_(backend) {}

@@ -84,8 +84,8 @@ TEST(KeyDecoder, TypedCharactersAreTextWhateverTheirCodePageByte) {
          {text(3, U'♥'), text(27, U'←'), text(8, U'◘'), text(13, U'♪'), text(10, U'◙'),
           text(9, U'○')}},
         {"§⌂", {text(21, U'§'), text(127, U'⌂')}},
-        // Outside the code page: the first byte of the closest form.
-        {"€Î", {text('E', U'€'), text('I', U'Î')}},
+        // Outside the code page: "?" for the commands, the fields take its closest form.
+        {"€Î", {text('?', U'€'), text('?', U'Î')}},
         {"\xC3", {}},                                           // incomplete: waits for more
         {"\xA9x", {text('x', U'x')}},                           // stray continuation byte
         {"\xC3x", {text('x', U'x')}},                           // a key cuts an unfinished sequence
@@ -103,7 +103,7 @@ TEST(KeyDecoder, ASingleByteCharacterSetGivesOneCharacterAByte) {
     EXPECT_EQ(
         typed("F\xEAte \xA7\xCE", decoder),
         (std::vector<KeyEvent>{text('F', U'F'), text(136, U'ê'), text('t', U't'), text('e', U'e'),
-                               text(' ', U' '), text(21, U'§'), text('I', U'Î')}));
+                               text(' ', U' '), text(21, U'§'), text('?', U'Î')}));
     EXPECT_TRUE(typed("\x85", decoder).empty()) << "undefined in the set";
 }
 

@@ -47,6 +47,13 @@ int pc_colour(VTermColor colour, int fallback) {
 
 }  // namespace
 
+std::string terminal_test_name(const char* term) {
+    std::string name = term;
+    for (char& c : name)
+        if (c == '-') c = '_';
+    return name;
+}
+
 std::string key_sequence(const std::string& term, Key key) {
     switch (key) {
         case Key::enter:

@@ -61,6 +61,11 @@ enum class Key {
     backspace,
 };
 
+// The terminal types the tests run on, and a test name for each.
+inline constexpr const char* kTerminalTypes[] = {
+    "xterm-256color", "xterm", "screen-256color", "tmux-256color", "linux", "vt220", "vt100"};
+std::string terminal_test_name(const char* term);  // "xterm-256color" -> "xterm_256color"
+
 // A key's sequence for a terminal type, from its terminfo entry; empty when
 // the entry has none.
 std::string key_sequence(const std::string& term, Key key);

@@ -99,15 +99,8 @@ TEST_P(StoredGlyphs, ControlBytesOfStoredTextsAreDrawnAsGlyphs) {
     EXPECT_EQ(t.wait_exit(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, StoredGlyphs,
-                         ::testing::Values("xterm-256color", "xterm", "screen-256color",
-                                           "tmux-256color", "linux", "vt220", "vt100"),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             for (char& c : name)
-                                 if (c == '-') c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Terminals, StoredGlyphs, ::testing::ValuesIn(kTerminalTypes),
+                         [](const auto& info) { return terminal_test_name(info.param); });
 
 TEST(Latin1Terminal, KeysAndScreenAreInTheLocalesCharacterSet) {
     const auto locpath = test::latin1_locpath();

@@ -38,12 +38,12 @@ TEST_F(LocaleTextTest, MessagesAndListingsAreWrittenInItMachineFormsStayUtf8) {
     EXPECT_NE(latin1({"export"}).out.find("SUMMARY:Noël"), std::string::npos);
     const test::ToolRun note = latin1({"ajouter", "1/1/2028", "10 \xA4 \xBD"});
     EXPECT_EQ(note.status, 0);
-    EXPECT_EQ(note.err.find("\xC3"), std::string::npos) << "no UTF-8 in the note: " << note.err;
+    EXPECT_EQ(note.err.find('\xC3'), std::string::npos) << "no UTF-8 in the note: " << note.err;
     EXPECT_NE(note.err.find("10 ? \xBD"), std::string::npos) << note.err;
     const test::ToolRun bad = latin1({"ajouter", "31/13/2026", "x"});
     EXPECT_EQ(bad.status, 2);
-    EXPECT_EQ(bad.err.find("\xC3"), std::string::npos) << "no UTF-8 in the message: " << bad.err;
-    EXPECT_NE(bad.err.find("\xAB"), std::string::npos) << "its « in ISO-8859-1: " << bad.err;
+    EXPECT_EQ(bad.err.find('\xC3'), std::string::npos) << "no UTF-8 in the message: " << bad.err;
+    EXPECT_NE(bad.err.find('\xAB'), std::string::npos) << "its « in ISO-8859-1: " << bad.err;
 }
 
 TEST_F(LocaleTextTest, FileNamesPassAsTheyAre) {
