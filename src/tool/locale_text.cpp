@@ -53,7 +53,9 @@ int LocaleStream::Buffer::sync() {
 }
 
 void texts_from_locale(ToolOptions& o, const LocaleCharset& set) {
-    for (std::string& operand : o.operands) operand = set.to_utf8(operand);
+    // Only the verbs whose operands are texts: a file or a folder keeps its bytes.
+    if (o.command == ToolCommand::add_event || o.command == ToolCommand::search_events)
+        for (std::string& operand : o.operands) operand = set.to_utf8(operand);
     if (o.text_words) *o.text_words = set.to_utf8(*o.text_words);
 }
 

@@ -39,7 +39,8 @@ class LocaleStream : public std::ostream {
     Buffer buffer_;
 };
 
-// The operands and --texte of the command line, from the locale's set to UTF-8.
+// The event texts of the command line (the operands of ajouter and chercher,
+// --texte), from the locale's set to UTF-8.
 void texts_from_locale(ToolOptions& o, const LocaleCharset& set);
 
 // Whether the command writes a machine form on standard output.
