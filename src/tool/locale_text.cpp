@@ -54,14 +54,13 @@ int LocaleStream::Buffer::sync() {
 
 void texts_from_locale(ToolOptions& o, const LocaleCharset& set) {
     // Only the verbs whose operands are texts: a file or a folder keeps its bytes.
-    if (o.command == ToolCommand::add_event || o.command == ToolCommand::search_events)
+    if (o.verb == "ajouter" || o.verb == "chercher")
         for (std::string& operand : o.operands) operand = set.to_utf8(operand);
     if (o.text_words) *o.text_words = set.to_utf8(*o.text_words);
 }
 
 bool writes_utf8_output(const ToolOptions& o) {
-    return o.output_format == OutputFormat::json ||
-           (o.command == ToolCommand::export_events && o.output.empty());
+    return o.output_format == OutputFormat::json || (o.verb == "export" && o.output.empty());
 }
 
 }  // namespace qv

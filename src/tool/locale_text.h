@@ -7,10 +7,9 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
-#include <variant>
 
 #include "store/locale_charset.h"
-#include "tool/tool_options.h"
+#include "tool/verbs/tool_options.h"
 
 namespace qv {
 

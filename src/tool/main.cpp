@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tool/tool_command.h"
+#include "tool/run_tool.h"
 
 int main(int argc, char** argv) {
     // Only the character set: numbers and dates keep the forms scripts read.

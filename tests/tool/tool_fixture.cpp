@@ -6,7 +6,7 @@
 #include "dates/feasts.h"
 #include "store/cp437.h"
 #include "store/files.h"
-#include "tool/tool_command.h"
+#include "tool/run_tool.h"
 
 namespace qv::test {
 

@@ -1,0 +1,85 @@
+#include "tool/run_tool.h"
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <ostream>
+
+#include "tool/command_line.h"
+#include "tool/events/diary_files.h"
+#include "tool/help_text.h"
+#include "tool/locale_text.h"
+#include "tool/output/printable.h"
+#include "tool/verb_table.h"
+
+namespace qv {
+namespace {
+
+constexpr int kFailure = 1;
+constexpr int kBadUsage = 2;
+
+int bad_usage(const UsageError& e, ToolStreams& io) {
+    io.err << "quovarin-outil : " << printable(e.what) << "\nEssayez « quovarin-outil --help ».\n";
+    return kBadUsage;
+}
+
+using ParsedCommand = std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError>;
+
+int run_command(const ParsedCommand& parsed, ToolStreams& io) {
+    if (const HelpAsked* h = std::get_if<HelpAsked>(&parsed)) {
+        io.out << (h->verb.empty() ? tool_help() : verb_help(*verb_named(h->verb)));
+        return 0;
+    }
+    if (std::holds_alternative<VersionAsked>(parsed)) {
+        io.out << kToolVersion;
+        return 0;
+    }
+    if (const UsageError* e = std::get_if<UsageError>(&parsed)) return bad_usage(*e, io);
+    const ToolOptions& o = std::get<ToolOptions>(parsed);
+    try {
+        return verb_named(o.verb)->run(o, io);
+    } catch (const UsageError& e) {
+        return bad_usage(e, io);
+    }
+}
+
+int run_parsed(const ParsedCommand& parsed, ToolStreams io) {
+    int status = kFailure;
+    try {
+        status = run_command(parsed, io);
+        // What could not be written is a failure, not a success: a cron job or
+        // a script must learn that the agenda never reached its reader.
+        io.out.flush();
+        if (!io.out) {
+            const int err = errno;
+            throw Failure{std::string("écriture sur la sortie standard impossible") +
+                          (err == ENOSPC ? " : disque plein"
+                           : err         ? std::string(" : ") + std::strerror(err)
+                                         : std::string())};
+        }
+    } catch (const Failure& f) {
+        io.err << "quovarin-outil : " << printable(f.what) << "\n";
+        status = kFailure;
+    } catch (const std::bad_alloc&) {
+        io.err << "quovarin-outil : mémoire insuffisante\n";
+        status = kFailure;
+    }
+    return status;
+}
+
+}  // namespace
+
+int run_tool(const std::vector<std::string>& args, ToolStreams io) {
+    ParsedCommand parsed = parse_tool_options(args);
+    if (io.charset.utf8()) return run_parsed(parsed, io);
+    LocaleStream out(io.out, io.charset), err(io.err, io.charset);
+    if (auto* o = std::get_if<ToolOptions>(&parsed)) {
+        texts_from_locale(*o, io.charset);
+        if (writes_utf8_output(*o)) out.pass_utf8();
+    }
+    const int status = run_parsed(parsed, {io.in, out, err, io.out_is_terminal, io.charset});
+    err.flush();
+    return status;
+}
+
+}  // namespace qv
