@@ -7,6 +7,7 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <utility>
 
 #include "store/locale_charset.h"
 #include "tool/verbs/tool_options.h"
@@ -22,7 +23,7 @@ class LocaleStream : public std::ostream {
 
   private:
     struct Buffer : std::streambuf {
-        Buffer(std::ostream& target, const LocaleCharset& set) : target(target), set(set) {}
+        Buffer(std::ostream& target, LocaleCharset set) : target(target), set(std::move(set)) {}
         int_type overflow(int_type ch) override;
         std::streamsize xsputn(const char* s, std::streamsize n) override;
         int sync() override;
@@ -31,7 +32,7 @@ class LocaleStream : public std::ostream {
         bool emit(bool all);
 
         std::ostream& target;
-        const LocaleCharset& set;
+        const LocaleCharset set;
         bool converting = true;
         std::string pending;
     };

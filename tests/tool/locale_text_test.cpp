@@ -1,7 +1,11 @@
 // The companion under a locale whose character set is ISO-8859-1: texts of
 // the command line read in it, messages and listings written in it, file
 // names and the machine forms left alone.
+#include "tool/locale_text.h"
+
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 #include "store/cp437.h"
 #include "support/latin1_locale.h"
@@ -44,6 +48,20 @@ TEST_F(LocaleTextTest, MessagesAndListingsAreWrittenInItMachineFormsStayUtf8) {
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.err.find('\xC3'), std::string::npos) << "no UTF-8 in the message: " << bad.err;
     EXPECT_NE(bad.err.find('\xAB'), std::string::npos) << "its « in ISO-8859-1: " << bad.err;
+}
+
+TEST(LocaleStream, ACharacterCutBetweenTwoWritesOrTwoChunksComesWhole) {
+    std::ostringstream target;
+    {
+        LocaleStream out(target, LocaleCharset("ISO-8859-1"));
+        out << std::string(20000, 'a') << "\xC3";
+        out << "\xA9t\xC3";
+        out << "\xA9" << std::flush;
+        const std::string long_line = std::string(16383, 'b') + "\xC3\xA9";
+        out << long_line << std::flush;
+    }
+    EXPECT_EQ(target.str(),
+              std::string(20000, 'a') + "\xE9t\xE9" + std::string(16383, 'b') + "\xE9");
 }
 
 TEST_F(LocaleTextTest, FileNamesPassAsTheyAre) {
