@@ -7,7 +7,6 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
-#include <utility>
 
 #include "store/locale_charset.h"
 #include "tool/verbs/tool_options.h"
@@ -23,7 +22,7 @@ class LocaleStream : public std::ostream {
 
   private:
     struct Buffer : std::streambuf {
-        Buffer(std::ostream& target, LocaleCharset set) : target(target), set(std::move(set)) {}
+        Buffer(std::ostream& target, const LocaleCharset& set) : target(target), set(set) {}
         int_type overflow(int_type ch) override;
         std::streamsize xsputn(const char* s, std::streamsize n) override;
         int sync() override;
@@ -32,7 +31,7 @@ class LocaleStream : public std::ostream {
         bool emit(bool all);
 
         std::ostream& target;
-        const LocaleCharset set;
+        const LocaleCharset set;  // a copy: the stream may outlive what it was given
         bool converting = true;
         std::string pending;
     };
