@@ -83,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"TypingPastWidthIgnored", keys("123456") + kEnterKey, 1234, "1234"},
         NumberCase{"LowestNegative", keys("-999") + kEnterKey, -999, "-999"},
         NumberCase{"BackspaceOnEmptyDoesNothing", kBack + kBack + keys("5") + kEnterKey, 5, "   5"},
+        NumberCase{"GlyphsOfControlKeysAreNoEnterEscOrBackspace", keys("4♪←◘2") + kEnterKey, 42,
+                   "  42"},
         NumberCase{"OtherKeysDropped",
                    keys("a1 ") + ext_key(scan::f1) + ext_key(scan::up) + keys("\t2") + kEnterKey,
                    12, "  12"}),
