@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "console/cp437.h"
+#include "store/cp437.h"
 #include "tool/output/event_output.h"
 #include "tool/output/printable.h"
 

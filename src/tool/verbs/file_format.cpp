@@ -20,4 +20,12 @@ std::optional<FileFormat> format_by_name(const std::string& name) {
     return std::nullopt;
 }
 
+PlannerFormat planner_format_of(const ToolOptions& o) {
+    if (o.planner_format) return *o.planner_format;
+    if (ends_with_nocase(o.output, ".pdf")) return PlannerFormat::pdf;
+    if (ends_with_nocase(o.output, ".html") || ends_with_nocase(o.output, ".htm"))
+        return PlannerFormat::html;
+    return PlannerFormat::text;
+}
+
 }  // namespace qv

@@ -19,14 +19,6 @@
 namespace qv {
 namespace {
 
-PlannerFormat format_of(const ToolOptions& o) {
-    if (o.planner_format) return *o.planner_format;
-    if (ends_with_nocase(o.output, ".pdf")) return PlannerFormat::pdf;
-    if (ends_with_nocase(o.output, ".html") || ends_with_nocase(o.output, ".htm"))
-        return PlannerFormat::html;
-    return PlannerFormat::text;
-}
-
 bool same_folder(const std::string& a, const std::string& b) {
     struct stat sa, sb;
     return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
@@ -54,7 +46,7 @@ int planning(const ToolOptions& o, ToolStreams& io) {
         throw Failure{quoted(o.output) + " est un fichier du journal (" + kDataFileName + ", " +
                       kIndexFileName +
                       " ou leurs copies ~) : choisissez un autre fichier pour le planning"};
-    const PlannerFormat format = format_of(o);
+    const PlannerFormat format = planner_format_of(o);
     if (format == PlannerFormat::pdf && o.output.empty() && io.out_is_terminal)
         throw Failure{"un PDF ne s'affiche pas dans le terminal : donnez --sortie FICHIER.pdf"};
     const CivilDate today = today_of(o);
