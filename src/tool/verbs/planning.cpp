@@ -56,7 +56,8 @@ int planning(const ToolOptions& o, ToolStreams& io) {
     const std::string content = format == PlannerFormat::pdf ? planner_pdf(planner)
                                 : format == PlannerFormat::html
                                     ? planner_html(planner)
-                                    : planner_text(planner, o.output.empty() && colour_wanted(io));
+                                    : planner_text(planner, o.output.empty() && colour_wanted(io),
+                                                   o.output.empty() ? io.charset : LocaleCharset{});
     write_output(o.output, content, io);
     return 0;
 }

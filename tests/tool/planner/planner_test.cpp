@@ -9,6 +9,7 @@
 #include "dates/feasts.h"
 #include "store/files.h"
 #include "store/instance_lock.h"
+#include "store/locale_charset.h"
 #include "tool/planner/planner_days.h"
 #include "tool/planner/planner_text.h"
 #include "tool/tool_fixture.h"
@@ -264,6 +265,33 @@ TEST_F(PlanningCommandTest, ReadsWhileTheDiaryRunsAndReportsWhatFails) {
     const auto no_diary = run({"--dossier", folder.path() + "/vide", "planning"});
     EXPECT_EQ(no_diary.status, 1);
     EXPECT_NE(no_diary.err.find("introuvable"), std::string::npos) << no_diary.err;
+}
+
+// Under a locale of one byte a character (ISO-8859-1 here) the grid keeps its
+// columns in the characters the set has; a PDF or an HTML page is passed on
+// as it was made.
+TEST_F(PlanningCommandTest, ALocaleOfOneByteACharacterKeepsTheGridAndTheFiles) {
+    write_pair({event(14, 7, 2027, "Fête ♥ nationale"), event(15, 7, 2027, "Noël")});
+    const LocaleCharset latin1("ISO-8859-1");
+    const auto grid = run({"planning", "--mois", "7/2027"}, "", false, latin1);
+    ASSERT_EQ(grid.status, 0) << grid.err;
+    EXPECT_TRUE(
+        grid.out.starts_with("                                 Juillet 2027\n"
+                             "+----------+----------+"))
+        << grid.out;
+    EXPECT_NE(grid.out.find("|F\xEAte ? na~|No\xEBl      |"), std::string::npos) << grid.out;
+    for (std::size_t at = grid.out.find('+'); at < grid.out.size();) {
+        const std::size_t end = grid.out.find('\n', at);
+        EXPECT_EQ(end - at, 78u) << grid.out.substr(at, end - at);
+        at = end + 1;
+    }
+
+    const auto html = run({"planning", "--format", "html", "--mois", "7/2027"}, "", false, latin1);
+    EXPECT_NE(html.out.find("F\xC3\xAAte \xE2\x99\xA5 nationale"), std::string::npos);
+    const auto pdf = run({"planning", "--format", "pdf"}, "", false, latin1);
+    const auto pdf_utf8 = run({"planning", "--format", "pdf"});
+    EXPECT_TRUE(pdf.out.starts_with("%PDF-"));
+    EXPECT_EQ(pdf.out.size(), pdf_utf8.out.size());
 }
 
 }  // namespace
