@@ -14,9 +14,11 @@
 #include <random>
 #include <sstream>
 
+#include "store/file_replacement.h"
 #include "store/files.h"
 #include "store/pair_paths.h"
 #include "store/posix_file.h"
+#include "store/save_failure.h"
 #include "tool/printable.h"
 #include "tool/sync_plan.h"
 #include "tool/sync_state.h"
@@ -54,22 +56,12 @@ StateRead read_state(const std::string& path, std::string& text) {
     return StateRead::read;
 }
 
-// Through a temporary file in the same folder, flushed and renamed; 0 or an errno.
-int write_state(const std::string& folder, const std::string& name, const std::string& text) {
-    const std::string path = join_path(folder, name.c_str());
-    const std::string temp = join_path(folder, ("." + name + ".new").c_str());
-    ::unlink(temp.c_str());
-    FileDescriptor fd(::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644));
-    if (!fd.valid()) return errno;
-    int err = write_full(fd.get(), reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-    if (!err && ::fsync(fd.get()) != 0) err = errno;
-    if (!err) err = fd.close();
-    if (!err && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
-    if (err) {
-        ::unlink(temp.c_str());
-        return err;
-    }
-    return sync_folder(folder);
+// Replaced whole, and owned as the diary it belongs to; 0 or an errno.
+int write_state(const std::string& path, const std::string& diary_folder, const std::string& text) {
+    ReplaceOptions options;
+    options.like = PairPaths(diary_folder).data;
+    return replace_file(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), options);
 }
 
 void print_plan(const SyncPlan& plan, const EventTable& table, std::ostream& out) {
@@ -191,21 +183,23 @@ SyncOutcome sync_with_vdir(const SyncRun& run, EventTable& table, const Settings
 
     if (plan.diary_changes()) {
         apply_to_table(plan, table);
-        SaveResult saved = keep_backup_copies(run.diary_folder);
-        if (saved.status == SaveStatus::saved)
-            saved = write_files(run.diary_folder, table, settings);
-        if (saved.status != SaveStatus::saved)
-            return failed(
-                "enregistrement de l'agenda dans " + quoted(run.diary_folder) + " impossible" +
-                (saved.status == SaveStatus::io_error ? " (" + saved.failure.location + ")"
-                                                      : std::string()) +
-                " ; les anciens fichiers sont restés intacts, la prochaine "
-                "synchronisation reprendra");
+        const SaveResult saved =
+            write_files(run.diary_folder, table, settings, KeepCopies::yes);
+        if (!saved.saved() && !saved.committed)
+            return failed("enregistrement de l'agenda dans " + quoted(run.diary_folder) +
+                          " impossible (" + save_failure_text(saved) +
+                          ") ; les anciens fichiers sont restés intacts, la prochaine "
+                          "synchronisation reprendra");
+        // Committed all the same: the state below records it, so nothing is made twice.
+        if (!saved.saved())
+            err << "quovarin-outil : note : attention : " << save_failure_text(saved)
+                << " ; l'agenda est enregistré"
+                << (saved.pending ? " (le prochain lancement finira l'écriture)" : "") << "\n";
     }
 
     const std::string new_text = format_sync_state(plan.state);
     if (new_text != old_text) {
-        if (const int e = write_state(state_folder, state_name, new_text))
+        if (const int e = write_state(state_path, run.diary_folder, new_text))
             return failed("écriture de l'état " + quoted(state_path) + " impossible : " +
                           std::strerror(e) + " ; la prochaine synchronisation reprendra");
     }

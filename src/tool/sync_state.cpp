@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "dates/feasts.h"
+#include "store/digest.h"
 #include "tool/export_events.h"
 
 namespace qv {
@@ -105,12 +106,7 @@ EventKey key_of(const EventRecord& rec) {
 }
 
 std::uint64_t fingerprint(const std::string& bytes) {
-    std::uint64_t h = 14695981039346656037ull;  // FNV-1a
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
+    return fnv1a64(bytes);
 }
 
 std::string sync_state_name(const std::string& vdir_full_path) {
