@@ -47,9 +47,9 @@ std::string lock_refusal_line(const LockRefusal& r) {
                " ; rien n'a été modifié."_cp;
     if (r.holder == "quovarin-outil")
         return "quovarin-outil travaille dans ce dossier : relancez quand il a fini."_cp;
-    if (r.holder == "quovarin")
-        return "Quovarines est déjà lancé dans ce dossier : fermez-le d'abord."_cp;
-    return "Un autre programme verrouille ce dossier : relancez quand il a fini."_cp;
+    if (r.holder.empty())
+        return "Un autre programme verrouille ce dossier : relancez quand il a fini."_cp;
+    return "Quovarines est déjà lancé dans ce dossier : fermez-le d'abord."_cp;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 #include <vector>
 
 #include "store/pair_paths.h"
@@ -14,7 +15,7 @@
 namespace qv {
 namespace {
 
-constexpr const char* kTempSuffix = ".tmp";
+constexpr std::string_view kTempSuffix = ".tmp";
 constexpr std::size_t kRandomPart = 6;  // mkostemps's XXXXXX
 
 // The mode and owner the new file takes: those of the model, else of the file
@@ -68,18 +69,16 @@ void StagedFile::discard() {
 
 int StagedFile::write(std::span<const std::uint8_t> bytes) {
     discard();
-    std::string prefix = options_.temp_prefix;
-    if (prefix.empty()) {
-        prefix = ".";  // piece by piece: GCC 12 -O3 warns wrongly on "." + std::string
-        prefix += base_of(target_);
-        prefix += ".";
-    }
-    const std::string folder = folder_of(target_);
-    std::string pattern = join_path(folder, (prefix + "XXXXXX" + kTempSuffix).c_str());
+    // Piece by piece: GCC 12 at -O3 warns wrongly (-Wrestrict) on chained std::string sums.
+    std::string name_pattern =
+        options_.temp_prefix.empty() ? temp_prefix_of(target_) : options_.temp_prefix;
+    name_pattern += "XXXXXX";
+    name_pattern += kTempSuffix;
+    const std::string pattern = join_path(folder_of(target_), name_pattern.c_str());
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     step_ = SaveStep::create;
-    FileDescriptor fd(::mkostemps(name.data(), static_cast<int>(std::string(kTempSuffix).size()),
+    FileDescriptor fd(::mkostemps(name.data(), static_cast<int>(kTempSuffix.size()),
                                   O_CLOEXEC));
     if (!fd.valid()) return errno;
     temp_ = name.data();
@@ -115,7 +114,7 @@ int flush_file_system(const std::string& folder) {
 }
 
 bool is_temp_name(const std::string& name, const std::string& prefix) {
-    const std::size_t suffix = std::string(kTempSuffix).size();
+    const std::size_t suffix = kTempSuffix.size();
     return name.size() == prefix.size() + kRandomPart + suffix && name.starts_with(prefix) &&
            name.ends_with(kTempSuffix);
 }

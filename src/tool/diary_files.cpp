@@ -80,11 +80,11 @@ InstanceLock lock_for_change(const std::string& folder, const std::string& refus
     else if (refusal.holder == "quovarin-outil")
         why = "un autre quovarin-outil travaille dans le dossier " + quoted(folder) +
               " : attendez qu'il ait fini";
-    else if (refusal.holder == "quovarin")
-        why = "quovarin est lancé dans le dossier " + quoted(folder) + " : quittez-le d'abord";
-    else
+    else if (refusal.holder.empty())
         why = "un autre programme verrouille le dossier " + quoted(folder) +
               " : attendez qu'il ait fini";
+    else
+        why = "quovarin est lancé dans le dossier " + quoted(folder) + " : quittez-le d'abord";
     throw Failure{why + " ; " + refused};
 }
 

@@ -169,9 +169,12 @@ TEST(SaveFaultsOnASmallDisk, FullDiskAndNoFreeInodeLeaveTheOldPair) {
         const SmallDisk disk(folder.path(), c.options);
         if (!disk.mounted()) GTEST_SKIP() << "no tmpfs may be mounted here";
         const Saved old_pair = saved(3, 'a', {15, 7, 300}), new_pair = saved(5, 'b', {1, 2, 60});
-        ASSERT_EQ(write_files(folder.path(), old_pair.table, old_pair.settings).status,
-                  SaveStatus::saved)
-            << c.options;
+        // Written elsewhere: a save needs more inodes than the pair it leaves.
+        TempFolder scratch;
+        ASSERT_EQ(write_files(scratch.path(), old_pair.table, old_pair.settings).status,
+                  SaveStatus::saved);
+        folder.write(kDataFileName, scratch.read(kDataFileName));
+        folder.write(kIndexFileName, scratch.read(kIndexFileName));
         const Pair before = read_pair(folder);
         const SaveResult r = write_files(folder.path(), new_pair.table, new_pair.settings);
         EXPECT_NE(r.status, SaveStatus::saved) << c.options;
