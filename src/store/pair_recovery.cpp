@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "store/digest.h"
@@ -45,6 +46,15 @@ struct DirClose {
     void operator()(DIR* d) const { ::closedir(d); }
 };
 
+// A temporary of any of the companion's files beside the diary ("quovarin.*":
+// the pair, its copies, its record, the sync states), whichever its name.
+bool is_family_temp(const std::string& name) {
+    constexpr std::string_view family = ".quovarin.";
+    constexpr std::size_t tail = 1 + 6 + 4;  // ".XXXXXX.tmp"
+    return name.starts_with(family) && name.size() > family.size() + tail &&
+           name.ends_with(".tmp") && name[name.size() - tail] == '.';
+}
+
 // Removes the temporaries in `folder` made with any of `prefixes`, but those
 // in `kept`; true when one was removed.
 bool remove_temporaries(const std::string& folder, const std::vector<std::string>& prefixes,
@@ -54,7 +64,7 @@ bool remove_temporaries(const std::string& folder, const std::vector<std::string
     bool removed = false;
     while (const dirent* d = ::readdir(dir.get())) {
         const std::string name = d->d_name;
-        bool ours = false;
+        bool ours = is_family_temp(name);
         for (const std::string& prefix : prefixes) ours = ours || is_temp_name(name, prefix);
         for (const std::string& k : kept) ours = ours && name != k;
         if (ours && ::unlink(join_path(folder, name.c_str()).c_str()) == 0) removed = true;

@@ -162,21 +162,21 @@ SaveResult write_files(const std::string& folder, const EventTable& table, const
     // Past the record, whatever happens is settled by the recovery rules: a
     // failure runs them at once, and the result says which pair they left.
     SaveResult result;
+    bool committed = false;
     const std::size_t commit_at = parts.size() - (data_changes ? 2 : 1);
     for (std::size_t i = 0; i < parts.size() && result.saved(); ++i) {
         Part& part = parts[i];
-        if (const int err = part.file.commit()) {
+        if (const int err = part.file.commit())
             result = failure(SaveStep::rename, err, part.name, part.file.target());
-        } else if (i == commit_at) {
-            result.committed = true;
-        }
+        else
+            committed = committed || i == commit_at;
     }
     if (result.saved()) {
         int err = sync_folder(p.data_dir);
         if (!err && p.index_dir != p.data_dir) err = sync_folder(p.index_dir);
         if (err) result = failure(SaveStep::rename, err, kDataFileName, p.data_dir);
-        result.committed = true;
     }
+    result.committed = committed;
     if (result.saved()) {
         if (::unlink(p.record.c_str()) == 0) sync_folder(p.data_dir);
         return result;

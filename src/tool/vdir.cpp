@@ -75,7 +75,14 @@ VdirListing read_vdir(const std::string& folder) {
         out.error = std::strerror(errno);
         return out;
     }
-    while (const dirent* d = ::readdir(dir.get())) {
+    for (;;) {
+        errno = 0;  // readdir says an error only through errno
+        const dirent* d = ::readdir(dir.get());
+        if (!d && errno == 0) break;
+        if (!d) {
+            out.error = std::strerror(errno);
+            return out;
+        }
         const std::string name = d->d_name;
         if (name.size() <= 4 || name[0] == '.' || !name.ends_with(".ics")) continue;
         int err = 0;
