@@ -16,7 +16,9 @@ makes, for every n it reaches. After each run:
 The full screen's F8 goes through the same kills and errors in a pty.
 """
 import argparse
+import collections
 import concurrent.futures
+import fcntl
 import os
 import pty
 import select
@@ -26,6 +28,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 
 TODAY = "01/03/2027"
@@ -109,6 +112,7 @@ class Run:
         self.old = pair_of(diary)
         self.older = pair_of(diary, COPIES)
         self.failures = []
+        self.outcomes = collections.Counter()
 
     def tool_run(self, diary, args, check=False, strace=None):
         args = [a.replace("VDIR", os.path.join(os.path.dirname(diary), "vdir")) for a in args]
@@ -247,6 +251,10 @@ class Run:
                 return self.fail(what, "the pair is neither the old one nor the new one")
             if "Rien n'est perdu" in screen and after != self.old:
                 return self.fail(what, "« Rien n'est perdu » over a changed pair")
+            if "Problème de disque" in screen and after == new and "enregistrés" not in screen:
+                return self.fail(what, "a failure over a saved pair, without saying it is saved")
+            self.outcomes[("saved" if after == new else "old") +
+                          (", message" if "Problème de disque" in screen else "")] += 1
             names = sorted(os.listdir(diary))
             if names != sorted(PAIR + COPIES):
                 self.fail(what, "left after the next start: %s" % names)
@@ -270,7 +278,8 @@ class Run:
         # Writes to the terminal are many; the save's own calls are the others.
         cases = [(call, n, mode) for call in ("rename", "fsync", "unlink", "openat")
                  for n in range(1, counts.get(call, 0) + 1) for mode in ("error=EIO", "signal=KILL")]
-        with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+        # Mostly waiting on the program: twice the jobs.
+        with concurrent.futures.ThreadPoolExecutor(2 * jobs) as pool:
             list(pool.map(lambda c: self.screen_case(new, *c), cases))
         return len(cases)
 
@@ -283,6 +292,7 @@ def run_screen(command, folder):
     status and everything it wrote."""
     pid, fd = pty.fork()
     if pid == 0:
+        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         os.chdir(folder)
         e = env()
         e["TERM"] = "xterm"
@@ -339,14 +349,14 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tool", required=True)
     parser.add_argument("--quovarin", required=True)
-    parser.add_argument("--jobs", type=int, default=4)
+    parser.add_argument("--jobs", type=int, default=int(os.environ.get("QV_JOBS", "4")))
     parser.add_argument("--only", choices=["tool", "screen"])
     args = parser.parse_args()
     if shutil.which("strace") is None or subprocess.run(
             ["strace", "-o", "/dev/null", "true"], capture_output=True).returncode:
         print("strace cannot trace here: skipped")
         return 77
-    run = Run(args, args.tool, args.quovarin)
+    run = Run(args, os.path.abspath(args.tool), os.path.abspath(args.quovarin))
     started = time.time()
     total = 0
     try:
@@ -356,6 +366,7 @@ def main():
             total += run.run_screen(args.jobs)
     finally:
         shutil.rmtree(run.root, ignore_errors=True)
+    print("full screen:", dict(run.outcomes))
     for f in run.failures:
         print("ÉCHEC", f)
     print("%d runs, %d failures, %.0f s" % (total, len(run.failures), time.time() - started))
