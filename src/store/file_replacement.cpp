@@ -19,7 +19,7 @@ constexpr std::string_view kTempSuffix = ".tmp";
 constexpr std::size_t kRandomPart = 6;  // mkostemps's XXXXXX
 
 // The mode and owner the new file takes: those of the model, else of the file
-// it replaces, else the usual mode of a new file and the process's owner.
+// it replaces, else the usual mode of a new file (made by root: owned as its folder).
 struct Ownership {
     mode_t mode = 0666;
     uid_t uid = static_cast<uid_t>(-1);
@@ -32,15 +32,23 @@ Ownership ownership_for(const std::string& target, const std::string& like) {
         return {static_cast<mode_t>(st.st_mode & 07777), st.st_uid, st.st_gid};
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    return {static_cast<mode_t>(0666 & ~mask)};
+    Ownership o{static_cast<mode_t>(0666 & ~mask)};
+    if (::geteuid() == 0 && ::stat(folder_of(target).c_str(), &st) == 0) {
+        o.uid = st.st_uid;
+        o.gid = st.st_gid;
+    }
+    return o;
 }
 
-// Root replacing a user's file gives it back to the user; others cannot give
-// a file away, and keep it as theirs. The owner goes first: a change of owner
-// clears the set-id bits that the mode then puts back.
+// Root writing in a user's folder leaves the user's files the user's; others
+// cannot give a file away, but keep its group when they belong to it. The
+// owner goes first: a change of owner clears the set-id bits that the mode
+// then puts back.
 int apply(int fd, const Ownership& o) {
-    if (o.uid != static_cast<uid_t>(-1) && (o.uid != ::geteuid() || o.gid != ::getegid()))
-        (void)::fchown(fd, o.uid, o.gid);
+    const bool other_user = o.uid != static_cast<uid_t>(-1) && o.uid != ::geteuid();
+    const bool other_group = o.gid != static_cast<gid_t>(-1) && o.gid != ::getegid();
+    if ((!other_user || ::fchown(fd, o.uid, o.gid) != 0) && other_group)
+        (void)::fchown(fd, static_cast<uid_t>(-1), o.gid);
     return ::fchmod(fd, o.mode) == 0 ? 0 : errno;
 }
 

@@ -23,7 +23,8 @@ struct ReplaceOptions {
     // The temporary is PREFIX + six random characters + ".tmp"; empty: "." + the file's name + ".".
     std::string temp_prefix;
     // The new file takes the mode and owner of this file when it exists (a
-    // copy, those of its original), else those of the file it replaces.
+    // copy, those of its original), else those of the file it replaces; a
+    // file made anew has the usual mode and, made by root, its folder's owner.
     std::string like;
 };
 
