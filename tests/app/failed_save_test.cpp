@@ -124,6 +124,35 @@ TEST_F(FailedSaveTest, F8EscAndF7StayOnTheListUntilTheFolderTakesTheSave) {
     EXPECT_EQ(folder.names(), (std::vector<std::string>{kDataFileName, kIndexFileName}));
 }
 
+// The index cannot be replaced (a folder took its name after the load) but the
+// new data file is in place: the change is saved, and the screen says so.
+TEST_F(FailedSaveTest, AFailureAfterTheCommitSaysTheChangesAreSaved) {
+    remove_obstacle(folder);
+    const std::string index = folder.file(kIndexFileName);
+    ::unlink(index.c_str());
+    ::mkdir(index.c_str(), 0700);
+    ::mkdir((index + "/dedans").c_str(), 0700);
+    type_new_event();
+    ext(scan::f8);
+    EXPECT_EQ(run_list(), std::nullopt);
+    EXPECT_ROW_PART(2, 2, 41, "Problème de disque. Programme avorté ...");
+    EXPECT_ROW_PART(24, 3, 70,
+                    " Changements enregistrés ; le prochain lancement finira l'écriture. ");
+    EXPECT_FALSE(state.modified);  // so Ctrl-C, leaving without saving, keeps what is on disk
+
+    EventTable seen;
+    Settings settings;
+    ASSERT_EQ(read_files_read_only(folder.path(), seen, settings).status, LoadStatus::loaded);
+    EXPECT_EQ(seen.event_count, 2);
+    ::rmdir((index + "/dedans").c_str());
+    ::rmdir(index.c_str());
+    const LoadResult next = read_files(folder.path(), seen, settings);
+    EXPECT_EQ(next.recovery, Recovery::completed);
+    EXPECT_EQ(seen.event_count, 2);
+    EXPECT_EQ(seen[2].text, "Second");
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{kDataFileName, kIndexFileName}));
+}
+
 TEST_F(FailedSaveTest, CtrlCAfterAFailedSaveStillLeavesAt255) {
     type_new_event();
     ext(scan::f8);
