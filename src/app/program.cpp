@@ -43,8 +43,8 @@ bool clock_in_range(Console& c) {
 
 std::string lock_refusal_line(const LockRefusal& r) {
     if (!r.busy())
-        return "Vérification du verrou du dossier impossible : "_cp + to_cp437(system_reason(r.error)) +
-               " ; rien n'a été modifié."_cp;
+        return "Vérification du verrou du dossier impossible : "_cp +
+               to_cp437(system_reason(r.error)) + " ; rien n'a été modifié."_cp;
     if (r.holder == "quovarin-outil")
         return "quovarin-outil travaille dans ce dossier : relancez quand il a fini."_cp;
     if (r.holder.empty())

@@ -73,10 +73,10 @@ void report_save_failure(Console& c, State& st, const SaveResult& failure) {
     set_list_window(c.screen);
     show_save_failure(c, failure);
     clear_status_lines(c);
-    const char* what = !failure.committed ? " Rien n'est perdu : réglez le problème, puis F8 pour réessayer. "
-                       : failure.pending
-                           ? " Changements enregistrés ; le prochain lancement finira l'écriture. "
-                           : " Les changements sont enregistrés malgré l'erreur. ";
+    const char* what =
+        !failure.committed ? " Rien n'est perdu : réglez le problème, puis F8 pour réessayer. "
+        : failure.pending ? " Changements enregistrés ; le prochain lancement finira l'écriture. "
+                          : " Les changements sont enregistrés malgré l'erreur. ";
     write_at(c, 3, 24, attr::kQuestion, to_cp437(what));
     write_at(c, 3, 25, attr::kWorking, " Pressez une touche quelconque pour continuer... ");
     read_any_key(c);

@@ -11,7 +11,8 @@ constexpr const char* kHeader = "quovarines commit 1";
 
 std::string line(const char* key, const RecordedFile& f) {
     char digest[17];
-    std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(f.version.digest));
+    std::snprintf(digest, sizeof digest, "%016llx",
+                  static_cast<unsigned long long>(f.version.digest));
     return std::string(key) + " " + f.temp + " " + std::to_string(f.version.size) + " " + digest +
            "\n";
 }
@@ -24,8 +25,7 @@ bool number(const std::string& s, T& v, int base) {
 
 // A temporary's name only: a record may not lead a rename out of its folder.
 bool plain_name(const std::string& name) {
-    return name.size() > 1 && name[0] == '.' && name.find('/') == std::string::npos &&
-           name != "..";
+    return name.size() > 1 && name[0] == '.' && name.find('/') == std::string::npos && name != "..";
 }
 
 std::optional<RecordedFile> parse_file(const std::vector<std::string>& words) {
@@ -43,7 +43,8 @@ std::string format_commit_record(const CommitRecord& r) {
     std::string out = std::string(kHeader) + "\n";
     if (r.data) out += line("data", *r.data);
     out += line("index", r.index);
-    if (r.data_copy && r.index_copy) out += line("data~", *r.data_copy) + line("index~", *r.index_copy);
+    if (r.data_copy && r.index_copy)
+        out += line("data~", *r.data_copy) + line("index~", *r.index_copy);
     return out + "end\n";
 }
 

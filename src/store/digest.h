@@ -18,8 +18,7 @@ inline std::uint64_t fnv1a64(std::span<const std::uint8_t> bytes) {
 }
 
 inline std::uint64_t fnv1a64(std::string_view bytes) {
-    return fnv1a64(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    return fnv1a64(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace qv

@@ -86,8 +86,7 @@ int StagedFile::write(std::span<const std::uint8_t> bytes) {
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     step_ = SaveStep::create;
-    FileDescriptor fd(::mkostemps(name.data(), static_cast<int>(kTempSuffix.size()),
-                                  O_CLOEXEC));
+    FileDescriptor fd(::mkostemps(name.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC));
     if (!fd.valid()) return errno;
     temp_ = name.data();
     pending_ = true;

@@ -1,10 +1,10 @@
 #include "store/instance_lock.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -72,8 +72,7 @@ constexpr useconds_t kLockRetryPause = 5000;
 
 }  // namespace
 
-std::optional<InstanceLock> InstanceLock::acquire(const std::string& folder,
-                                                  LockRefusal& refusal) {
+std::optional<InstanceLock> InstanceLock::acquire(const std::string& folder, LockRefusal& refusal) {
     const std::vector<std::string> dirs = locked_folders(folder);
     std::vector<FileDescriptor> fds;
     for (int attempt = 1;; ++attempt) {

@@ -26,8 +26,7 @@ std::optional<std::string> read_small_file(const std::string& path) {
         st.st_size > kLargestVersion)
         return std::nullopt;
     std::string bytes(static_cast<std::size_t>(st.st_size) + 1, '\0');
-    const long n =
-        read_full(fd.get(), reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
+    const long n = read_full(fd.get(), reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
     if (n < 0 || n > st.st_size) return std::nullopt;
     bytes.resize(static_cast<std::size_t>(n));
     return bytes;
@@ -142,8 +141,7 @@ Recovery recover_pair(const PairPaths& p) {
                                                temp_prefix_of(p.index_copy)};
     if (p.index_dir == p.data_dir) {
         prefixes.insert(prefixes.end(), index_prefixes.begin(), index_prefixes.end());
-    } else if (remove_temporaries(p.index_dir, index_prefixes, kept) &&
-               outcome == Recovery::none) {
+    } else if (remove_temporaries(p.index_dir, index_prefixes, kept) && outcome == Recovery::none) {
         outcome = Recovery::discarded;
     }
     if (remove_temporaries(p.data_dir, prefixes, kept) && outcome == Recovery::none)

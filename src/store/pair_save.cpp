@@ -150,10 +150,9 @@ SaveResult write_files(const std::string& folder, const EventTable& table, const
     ReplaceOptions record_options;
     record_options.temp_prefix = temp_prefix_of(p.record);
     SaveStep step = SaveStep::none;
-    if (const int err = replace_file(p.record,
-                                     std::span(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                               text.size()),
-                                     record_options, &step)) {
+    if (const int err = replace_file(
+            p.record, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+            record_options, &step)) {
         for (Part& part : parts) part.file.discard();
         recover_pair(p);  // a record renamed but not flushed names nothing committed
         return failure(step, err, kDataFileName, p.record);

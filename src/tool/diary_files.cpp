@@ -39,17 +39,18 @@ Loaded load(const std::string& folder, bool for_writing, std::ostream* notes) {
                                      : read_files_read_only(folder, *l.table, l.settings);
     const std::string where = " dans le dossier " + quoted(folder);
     if (notes && r.recovery == Recovery::completed)
-        note(*notes, "un enregistrement interrompu a été achevé : l'agenda est celui du "
-                     "dernier changement");
+        note(*notes,
+             "un enregistrement interrompu a été achevé : l'agenda est celui du "
+             "dernier changement");
     if (notes && r.recovery == Recovery::discarded)
-        note(*notes, "les restes d'un enregistrement interrompu sont effacés : l'agenda "
-                     "n'avait pas changé");
+        note(*notes,
+             "les restes d'un enregistrement interrompu sont effacés : l'agenda "
+             "n'avait pas changé");
     switch (r.status) {
         case LoadStatus::loaded:
             return l;
         case LoadStatus::open_refused:
-            throw Failure{"impossible d'ouvrir les fichiers" + where + ", " +
-                          open_failure_text(r)};
+            throw Failure{"impossible d'ouvrir les fichiers" + where + ", " + open_failure_text(r)};
         case LoadStatus::open_failed:
             throw Failure{std::string("impossible d'ouvrir ") + kDataFileName + " et " +
                           kIndexFileName + where +

@@ -183,8 +183,7 @@ SyncOutcome sync_with_vdir(const SyncRun& run, EventTable& table, const Settings
 
     if (plan.diary_changes()) {
         apply_to_table(plan, table);
-        const SaveResult saved =
-            write_files(run.diary_folder, table, settings, KeepCopies::yes);
+        const SaveResult saved = write_files(run.diary_folder, table, settings, KeepCopies::yes);
         if (!saved.saved() && !saved.committed)
             return failed("enregistrement de l'agenda dans " + quoted(run.diary_folder) +
                           " impossible (" + save_failure_text(saved) +

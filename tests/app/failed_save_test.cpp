@@ -236,8 +236,8 @@ TEST(ClockOutOfRange, RefusedAtStartWithTheFilesUntouched) {
         test::TempFolder folder;
         test::write_pair(folder.path(), {event(1, 1, 1995, "* Anniversaire")});
         // A save interrupted between its renames: a start that reads would finish it.
-        test::leave_save_cut_after_data(
-            folder.path(), {folder.read(kDataFileName), folder.read(kIndexFileName)});
+        test::leave_save_cut_after_data(folder.path(),
+                                        {folder.read(kDataFileName), folder.read(kIndexFileName)});
         HeadlessBackend backend(c.now);
         Console console(backend);
         backend.push_char(kEsc);  // past the note on the finished save

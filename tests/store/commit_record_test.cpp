@@ -20,8 +20,8 @@ using test::PairBytes;
 using test::TempFolder;
 
 const PairBytes kOlder = test::pair_bytes({test::event(1, 1, 2026, "Plus ancien")});
-const PairBytes kOld = test::pair_bytes(
-    {test::event(1, 1, 2026, "Plus ancien"), test::event(2, 2, 2026, "Ancien")});
+const PairBytes kOld =
+    test::pair_bytes({test::event(1, 1, 2026, "Plus ancien"), test::event(2, 2, 2026, "Ancien")});
 const PairBytes kNew =
     test::pair_bytes({test::event(1, 1, 2026, "Plus ancien"), test::event(2, 2, 2026, "Ancien"),
                       test::event(3, 3, 2026, "Nouveau")});

@@ -36,9 +36,8 @@ Owned owned(const std::string& path) {
 }
 
 int replace(const std::string& path, const std::string& text, const ReplaceOptions& o = {}) {
-    return replace_file(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                        text.size()),
-                        o);
+    return replace_file(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), o);
 }
 
 TEST(FileReplacement, TheNewFileIsOwnedAsTheOneItReplacesOrItsModel) {

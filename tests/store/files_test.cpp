@@ -1,5 +1,4 @@
 #include "store/files.h"
-#include "store/save_failure.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -9,6 +8,7 @@
 
 #include "store/child_process.h"
 #include "store/record_printer.h"
+#include "store/save_failure.h"
 #include "support/temp_folder.h"
 
 namespace qv {
@@ -201,7 +201,6 @@ TEST(Files, FilesThatCannotBeOpenedReadWrite) {
         Settings settings;
         EXPECT_EQ(read_files(f.path(), table, settings).status, LoadStatus::open_failed) << c.what;
     }
-
 }
 
 // Only a missing file makes the pair one to renew; other failing opens say why.

@@ -37,7 +37,7 @@ TEST(InstanceLock, AFailedCheckIsNotTakenForAnotherInstance) {
                   const rlimit none{0, 0};
                   if (::setrlimit(RLIMIT_NOFILE, &none) != 0) return 2;
                   return !InstanceLock::acquire(f.path(), refusal) && refusal.error == EMFILE ? 0
-                                                                                             : 1;
+                                                                                              : 1;
               }),
               0);
 }
