@@ -1,5 +1,6 @@
-// A 64-bit FNV-1a digest: enough to tell two versions of a file apart (the
-// pair's commit record) or to notice that a file changed (the sync state).
+// FNV-1a, 64 bits: the one digest of the program. The pair's commit record
+// tells two versions of a file apart with it; the export's UIDs and the sync
+// state's fingerprints are made of it, so its values never change.
 #pragma once
 
 #include <cstdint>
@@ -8,17 +9,17 @@
 
 namespace qv {
 
-inline std::uint64_t fnv1a64(std::span<const std::uint8_t> bytes) {
+constexpr std::uint64_t fnv1a(std::string_view bytes) {
     std::uint64_t h = 14695981039346656037ull;
-    for (const std::uint8_t c : bytes) {
-        h ^= c;
+    for (const char c : bytes) {
+        h ^= static_cast<unsigned char>(c);
         h *= 1099511628211ull;
     }
     return h;
 }
 
-inline std::uint64_t fnv1a64(std::string_view bytes) {
-    return fnv1a64(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+inline std::uint64_t fnv1a(std::span<const std::uint8_t> bytes) {
+    return fnv1a(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace qv

@@ -76,7 +76,7 @@ bool remove_temporaries(const std::string& folder, const std::vector<std::string
 std::optional<FileVersion> version_of(const std::string& path) {
     const auto bytes = read_small_file(path);
     if (!bytes) return std::nullopt;
-    return FileVersion{bytes->size(), fnv1a64(*bytes)};
+    return FileVersion{bytes->size(), fnv1a(*bytes)};
 }
 
 PairState examine_pair(const PairPaths& p) {

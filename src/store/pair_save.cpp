@@ -87,7 +87,7 @@ Bytes data_bytes(const EventTable& table) {
 }
 
 RecordedFile recorded(const StagedFile& f, const Bytes& bytes) {
-    return {base_of(f.temp()), {bytes.size(), fnv1a64(bytes)}};
+    return {base_of(f.temp()), {bytes.size(), fnv1a(bytes)}};
 }
 
 // One file of the commit: where it goes, what it holds, the name its failures give.

@@ -11,7 +11,7 @@ namespace qv::test {
 namespace {
 
 RecordedFile recorded(const char* temp, const Bytes& bytes) {
-    return {temp, {bytes.size(), fnv1a64(bytes)}};
+    return {temp, {bytes.size(), fnv1a(bytes)}};
 }
 
 void write_file(const std::string& path, const Bytes& bytes) {

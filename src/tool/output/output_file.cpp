@@ -1,0 +1,61 @@
+#include "tool/output/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "store/file_replacement.h"
+#include "store/pair_paths.h"
+#include "store/posix_file.h"
+
+namespace qv {
+namespace {
+
+std::string reason(int err) {
+    return err == ENOSPC ? "disque plein" : std::strerror(err);
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
+
+bool is_diary_file(const std::string& folder, const std::string& path) {
+    const PairPaths pair(folder);
+    const std::string target = follow_links(path);
+    return same_file(target, pair.data) || same_file(target, pair.index);
+}
+
+// A device, a pipe or a terminal (/dev/stdout, a FIFO) is written to as it is:
+// renaming a file over it would replace the device itself.
+std::optional<std::string> write_in_place(const std::string& path, const std::string& content) {
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+    if (!fd.valid()) return reason(errno);
+    int err =
+        write_full(fd.get(), reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
+    if (const int closed = fd.close(); !err) err = closed;
+    if (err) return reason(err);
+    return std::nullopt;
+}
+
+std::optional<std::string> replace_file(const std::string& path, const std::string& content) {
+    struct stat existing;
+    if (::stat(path.c_str(), &existing) == 0) {
+        if (S_ISDIR(existing.st_mode)) return std::string("c'est un dossier");
+        if (!S_ISREG(existing.st_mode)) return write_in_place(path, content);
+    }
+    const std::string target = follow_links(path);
+    if (const int err = qv::replace_file(
+            target,
+            std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size())))
+        return reason(err);
+    return std::nullopt;
+}
+
+}  // namespace qv
