@@ -12,6 +12,7 @@
 #include "store/files.h"
 #include "store/instance_lock.h"
 #include "support/events.h"
+#include "support/interrupted_save.h"
 #include "support/screen_test.h"
 #include "support/temp_folder.h"
 
@@ -245,6 +246,35 @@ TEST_F(ProgramTest, StartUpFailuresSayWhatFailedAndTouchNothing) {
         EXPECT_EQ(result, 0) << c.what;
         EXPECT_EQ(f.names(), names) << c.what;
         EXPECT_EQ(f.read(kDataFileName), data) << c.what;
+    }
+}
+
+// What the start made of the remains of a save is said before the first key.
+TEST_F(ProgramTest, StartSaysWhatBecameOfAnUnfinishedSave) {
+    struct Case {
+        bool committed;
+        const char* line;
+        int count;
+    } cases[] = {
+        {true, " Un enregistrement interrompu a été achevé : rien n'est perdu. ", 2},
+        {false, " Un enregistrement interrompu n'avait pas abouti : fichiers inchangés. ", 1},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder f;
+        test::write_pair(f.path(), {event(1, 1, 1995, "Un")});
+        const test::PairBytes next =
+            test::pair_bytes({event(1, 1, 1995, "Un"), event(2, 1, 1995, "Deux")});
+        test::leave_save_cut_after_data(f.path(), next);
+        if (!c.committed) f.write(kDataFileName, test::pair_bytes({event(1, 1, 1995, "Un")}).data);
+        console.screen = Screen();
+        // Waiting for the key that follows the note.
+        EXPECT_EQ(run_to_end([&] { status = run_program(console, {"N"}, f.path()); }), -2);
+        EXPECT_NE(row(24).find(c.line), std::string::npos) << dump();
+        EventTable table;
+        Settings settings;
+        ASSERT_EQ(read_files_read_only(f.path(), table, settings).status, LoadStatus::loaded);
+        EXPECT_EQ(table.event_count, c.count);
+        EXPECT_EQ(f.names(), (std::vector<std::string>{kDataFileName, kIndexFileName}));
     }
 }
 

@@ -66,6 +66,14 @@ def empty_pair(folder):
         f.write(struct.pack("<hhhh", 0, 15, 7, 300))
 
 
+def calls_in(log):
+    """How many times each system call appears in an strace log."""
+    counts = collections.Counter()
+    for line in open(log):
+        counts[line.split("(", 1)[0].split()[-1]] += 1
+    return counts
+
+
 def read(path):
     with open(path, "rb") as f:
         return f.read()
@@ -148,10 +156,7 @@ class Run:
         subprocess.run(["strace", "-qq", "-o", log, "-e", "trace=" + ",".join(SYSCALLS),
                         self.tool, "--dossier", diary, "--date", TODAY] + args,
                        env=env(), capture_output=True, timeout=120, check=True)
-        counts = {}
-        for line in open(log):
-            name = line.split("(", 1)[0].split()[-1]
-            counts[name] = counts.get(name, 0) + 1
+        counts = calls_in(log)
         _, new = self.started(work)
         shutil.rmtree(work)
         return counts, new
@@ -265,12 +270,9 @@ class Run:
         work = self.copy_start("screen-count")
         diary = os.path.join(work, "agenda")
         log = os.path.join(work, "strace.log")
-        run_screen(["strace", "-qq", "-o", log, "-e", "trace=rename,fsync,unlink,write,openat",
+        run_screen(["strace", "-qq", "-o", log, "-e", "trace=rename,fsync,unlink,openat",
                     self.quovarin, "N"], diary)
-        counts = {}
-        for line in open(log):
-            name = line.split("(", 1)[0].split()[-1]
-            counts[name] = counts.get(name, 0) + 1
+        counts = calls_in(log)
         _, new = self.started(work)
         shutil.rmtree(work)
         if new == self.old:
