@@ -10,9 +10,9 @@
 #include "console/cp437.h"
 #include "dates/feasts.h"
 #include "dates/year_refresh.h"
+#include "store/digest.h"
 #include "store/sort.h"
 #include "tool/events/date_text.h"
-#include "store/digest.h"
 
 namespace qv {
 namespace {
