@@ -25,14 +25,15 @@ bool same_folder(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
-// The pair and its "~" copies, by any path or link, and before they exist:
-// a planning written there would take the place of the diary or of its
-// last copy.
+// The pair, its "~" copies and a save's commit record, by any path or link,
+// and before they exist: a planning written there would take the place of
+// the diary, of its last copy or of what finishes an interrupted save.
 bool is_diary_or_copy(const std::string& folder, const std::string& path) {
     if (is_diary_file(folder, path)) return true;
     const PairPaths pair(folder);
     const std::string target = follow_links(path);
-    for (const std::string& f : {pair.data, pair.index, pair.data + "~", pair.index + "~"}) {
+    for (const std::string& f :
+         {pair.data, pair.index, pair.data_copy, pair.index_copy, pair.record}) {
         if (base_of(target) == base_of(f) && same_folder(folder_of(target), folder_of(f)))
             return true;
     }
@@ -45,7 +46,8 @@ int planning(const ToolOptions& o, ToolStreams& io) {
     if (!o.output.empty() && is_diary_or_copy(o.folder, o.output))
         throw Failure{quoted(o.output) + " est un fichier du journal (" + kDataFileName + ", " +
                       kIndexFileName +
-                      " ou leurs copies ~) : choisissez un autre fichier pour le planning"};
+                      ", leurs copies ~ ou la trace d'un enregistrement) : choisissez un autre "
+                      "fichier pour le planning"};
     const PlannerFormat format = planner_format_of(o);
     if (format == PlannerFormat::pdf && o.output.empty() && io.out_is_terminal)
         throw Failure{"un PDF ne s'affiche pas dans le terminal : donnez --sortie FICHIER.pdf"};

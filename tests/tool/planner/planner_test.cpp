@@ -243,9 +243,10 @@ TEST_F(PlanningCommandTest, NeverWritesOverTheDiaryOrItsCopies) {
     ASSERT_EQ(::symlink(kDataFileName, (folder.path() + "/lien.pdf").c_str()), 0);
     ASSERT_EQ(::mkdir((folder.path() + "/sous").c_str(), 0755), 0);
     const auto before = pair_bytes();
-    for (const std::string& name : {std::string(kDataFileName), std::string(kIndexFileName),
-                                    std::string("quovarin.don~"), std::string("quovarin.idx~"),
-                                    std::string("lien.pdf"), std::string("sous/../quovarin.idx")}) {
+    for (const std::string& name :
+         {std::string(kDataFileName), std::string(kIndexFileName), std::string("quovarin.don~"),
+          std::string("quovarin.idx~"), std::string("lien.pdf"),
+          std::string("sous/../quovarin.idx"), std::string(".quovarin.don.commit")}) {
         const auto r = run({"planning", "--sortie", folder.path() + "/" + name});
         EXPECT_EQ(r.status, 1) << name;
         EXPECT_NE(r.err.find("est un fichier du journal"), std::string::npos) << r.err;
