@@ -73,6 +73,12 @@ Anniversary anniversary_of(int day, int month) {
     return a;
 }
 
+std::string_view calendar_summary(std::string_view diary_text) {
+    if (!diary_text.starts_with('*')) return diary_text;
+    const auto kept = diary_text.find_first_not_of("* ");
+    return kept == std::string_view::npos ? diary_text : diary_text.substr(kept);
+}
+
 std::string anniversary_text(const std::string& text) {
     const auto kept = text.find_first_not_of("* ");
     return kept == std::string::npos ? text : "* " + text.substr(kept);

@@ -1,141 +1,23 @@
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <ctime>
+#include <climits>
+#include <cstdint>
+#include <map>
 #include <optional>
 
+#include "tool/calendar_time.h"
 #include "tool/content_lines.h"
+#include "tool/date_text.h"
+#include "tool/export_events.h"
 #include "tool/incoming_event.h"
 #include "tool/recurrence.h"
 
 namespace qv {
 namespace {
 
+constexpr std::int64_t kNoDay = INT64_MIN;
+
 const std::string kNotACalendar =
     "pas un calendrier iCalendar complet (BEGIN:VCALENDAR ... END:VCALENDAR attendu)";
-
-struct Moment {
-    CivilDate date;
-    bool timed = false;
-    int hour = 0, minute = 0, second = 0;
-    bool utc = false;
-};
-
-std::optional<int> digits(std::string_view s) {
-    int v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return std::nullopt;
-        v = v * 10 + (c - '0');
-    }
-    return v;
-}
-
-// "AAAAMMJJ" or "AAAAMMJJTHHMMSS", "Z" after for UTC. The fields are not
-// checked here: an impossible date is refused by the import with its values.
-std::optional<Moment> parse_moment(std::string_view v) {
-    Moment m;
-    if (v.size() < 8) return std::nullopt;
-    const auto y = digits(v.substr(0, 4)), mo = digits(v.substr(4, 2)), d = digits(v.substr(6, 2));
-    if (!y || !mo || !d) return std::nullopt;
-    m.date = {*d, *mo, *y};
-    v.remove_prefix(8);
-    if (v.empty()) return m;
-    if (v.size() < 7 || v[0] != 'T') return std::nullopt;
-    const auto h = digits(v.substr(1, 2)), mi = digits(v.substr(3, 2)), s = digits(v.substr(5, 2));
-    if (!h || !mi || !s) return std::nullopt;
-    v.remove_prefix(7);
-    if (v == "Z") {
-        m.utc = true;
-    } else if (!v.empty()) {
-        return std::nullopt;
-    }
-    m.timed = true;
-    m.hour = *h;
-    m.minute = *mi;
-    m.second = *s;
-    return m;
-}
-
-// A zone name the system's time zone database knows, and nothing that could
-// make the name a path outside it.
-bool known_zone(const std::string& name) {
-    if (name.empty() || name[0] == '/' || name.find("..") != std::string::npos) return false;
-    for (char c : name) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                        (c >= '0' && c <= '9') || c == '/' || c == '_' || c == '-' || c == '+';
-        if (!ok) return false;
-    }
-    const char* dir = std::getenv("TZDIR");
-    const std::string path = std::string(dir && *dir ? dir : "/usr/share/zoneinfo") + "/" + name;
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// Switches the process's zone for mktime and back to the user's zone, which
-// the process has again once it is done.
-class ZoneSwitch {
-  public:
-    ZoneSwitch() {
-        const char* tz = std::getenv("TZ");
-        if (tz) saved_ = tz;
-    }
-    ~ZoneSwitch() { use_local(); }
-    void use(const std::string& zone) {
-        if (current_ == zone) return;
-        ::setenv("TZ", zone.c_str(), 1);
-        ::tzset();
-        current_ = zone;
-    }
-    void use_local() {
-        if (current_.empty()) return;
-        if (saved_) {
-            ::setenv("TZ", saved_->c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
-        current_.clear();
-    }
-
-  private:
-    std::optional<std::string> saved_;
-    std::string current_;
-};
-
-// The date the event falls on for the user: times in UTC or in a known zone
-// are seen in the local zone; floating times, dates and times of a zone the
-// system does not know are taken as written.
-class LocalDates {
-  public:
-    CivilDate of(const Moment& m, const std::string* tzid) {
-        if (!m.timed || !is_real_date(m.date)) return m.date;
-        std::tm t{};
-        t.tm_year = m.date.year - 1900;
-        t.tm_mon = m.date.month - 1;
-        t.tm_mday = m.date.day;
-        t.tm_hour = m.hour;
-        t.tm_min = m.minute;
-        t.tm_sec = m.second;
-        t.tm_isdst = -1;
-        std::time_t when;
-        if (m.utc) {
-            when = ::timegm(&t);
-        } else if (tzid && known_zone(*tzid)) {
-            zones_.use(*tzid);
-            when = std::mktime(&t);
-        } else {
-            return m.date;
-        }
-        zones_.use_local();
-        std::tm local{};
-        localtime_r(&when, &local);
-        return {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
-    }
-
-  private:
-    ZoneSwitch zones_;
-};
 
 // A date value with the zone it is given in, copied out of its line.
 struct DatedValue {
@@ -148,158 +30,419 @@ struct DatedValue {
 };
 
 struct RawEvent {
-    std::optional<DatedValue> start;
-    std::string uid, summary;
+    int ordinal = 0;
+    std::optional<DatedValue> start, end, recurrence_id;
+    std::string uid, summary, duration;
+    std::optional<std::string> diary_text;
     std::vector<std::string> rules;
-    std::vector<DatedValue> exdates;
-    bool cancelled = false, changed_occurrence = false;
+    std::vector<DatedValue> exdates, rdates;
+    bool cancelled = false;
+};
+
+// "P4D", "PT36H", "P1W", "P1DT2H": seconds, or nothing.
+std::optional<std::int64_t> duration_seconds(std::string_view v) {
+    if (!v.empty() && (v[0] == '+' || v[0] == '-')) {
+        if (v[0] == '-') return std::nullopt;
+        v.remove_prefix(1);
+    }
+    if (v.empty() || v[0] != 'P') return std::nullopt;
+    v.remove_prefix(1);
+    std::int64_t total = 0, n = 0;
+    bool digits = false;
+    for (char c : v) {
+        if (c >= '0' && c <= '9') {
+            if (n > 100'000'000) return std::nullopt;
+            n = n * 10 + (c - '0');
+            digits = true;
+            continue;
+        }
+        if (c == 'T') continue;
+        const std::int64_t unit = c == 'W'   ? 7 * 86400
+                                  : c == 'D' ? 86400
+                                  : c == 'H' ? 3600
+                                  : c == 'M' ? 60
+                                  : c == 'S' ? 1
+                                             : 0;
+        if (!unit || !digits) return std::nullopt;
+        total += n * unit;
+        n = 0;
+        digits = false;
+    }
+    if (digits) return std::nullopt;
+    return total;
+}
+
+// The events of one UID: the series (or the single event) and the
+// occurrences moved or cancelled by RECURRENCE-ID.
+struct Group {
+    const RawEvent* master = nullptr;
+    std::vector<const RawEvent*> changed;
 };
 
 class Reader {
   public:
-    explicit Reader(IncomingEvents& out) : out_(out) {}
+    Reader(IncomingEvents& out, CalendarZones& zones, const CivilDate& today)
+        : out_(out), zones_(zones), today_(today) {}
 
-    void event(RawEvent& ev) {
-        ++ordinal_;
-        if (ev.changed_occurrence || ev.cancelled) return;
-        const std::string where =
-            ev.uid.empty() ? "événement n° " + std::to_string(ordinal_) : "UID " + ev.uid;
-        const auto start = ev.start ? parse_moment(ev.start->value) : std::nullopt;
-        if (!start) {
-            out_.error = where + " : pas de date de début (DTSTART) lisible";
+    void group(const Group& g) {
+        const RawEvent& first = g.master ? *g.master : *g.changed.front();
+        const std::string where = first.uid.empty()
+                                      ? "événement n° " + std::to_string(first.ordinal)
+                                      : "UID " + first.uid;
+        if (g.master && g.master->cancelled) {
+            out_.cancelled.push_back(where);
+            note(where, "annulé (STATUS:CANCELLED), laissé de côté");
             return;
         }
-        IncomingEvent e{dates_.of(*start, ev.start->zone()), ev.summary, false, where};
-        std::vector<std::int64_t> excluded;
-        for (const DatedValue& ex : ev.exdates) {
-            std::string_view list = ex.value;
-            while (!list.empty()) {
-                const auto comma = list.find(',');
-                if (const auto m = parse_moment(list.substr(0, comma)))
-                    excluded.push_back(civil_days(dates_.of(*m, ex.zone())));
-                list.remove_prefix(comma == std::string_view::npos ? list.size() : comma + 1);
-            }
-        }
-        std::sort(excluded.begin(), excluded.end());
-        const bool first_excluded =
-            std::binary_search(excluded.begin(), excluded.end(), civil_days(e.date));
-
-        if (ev.rules.empty()) {
-            if (first_excluded) {
-                out_.notes.push_back(where +
-                                     " : sa seule date est annulée (EXDATE), laissé de côté");
-                return;
-            }
-            out_.events.push_back(std::move(e));
+        const auto start = g.master ? moment_of(g.master->start) : std::nullopt;
+        if (g.master && !start) {
+            note(where, "pas de date de début (DTSTART) lisible, laissé de côté");
             return;
         }
-        const auto rule = parse_rrule(ev.rules[0]);
-        if (rule && ev.rules.size() == 1) {
-            if (const auto day_month = plain_yearly(*rule, e.date)) {
-                e.date.day = day_month->first;
-                e.date.month = day_month->second;
+
+        Series series;
+        std::map<std::int64_t, const RawEvent*> moved_to;  // the days changed occurrences fall on
+        std::vector<std::string> lost;                     // what an anniversary cannot keep
+        if (start) series.start = zones_.local_date(*start, g.master->start->zone());
+        if (g.master) {
+            dates_into(g.master->exdates, series.excluded);
+            dates_into(g.master->rdates, series.added);
+            if (!g.master->exdates.empty()) lost.emplace_back("dates annulées (EXDATE)");
+            if (!g.master->rdates.empty()) lost.emplace_back("dates ajoutées (RDATE)");
+        }
+        for (const RawEvent* c : g.changed) {
+            const auto was = moment_of(c->recurrence_id);
+            const auto now = c->cancelled ? std::nullopt : moment_of(c->start);
+            const std::int64_t from =
+                was ? civil_days(zones_.local_date(*was, c->recurrence_id->zone())) : kNoDay;
+            const std::int64_t to =
+                now ? civil_days(zones_.local_date(*now, c->start->zone())) : kNoDay;
+            if (to != kNoDay) moved_to[to] = c;
+            // Changed on its own day: still one of the series' dates.
+            if (g.master && from != kNoDay && to == from) continue;
+            // Without its series, an occurrence is only its own date.
+            if (g.master && from != kNoDay) series.excluded.push_back(from);
+            if (to != kNoDay) series.added.push_back(to);
+        }
+        if (!g.changed.empty()) lost.emplace_back("occurrences changées (RECURRENCE-ID)");
+        std::sort(series.excluded.begin(), series.excluded.end());
+        std::sort(series.added.begin(), series.added.end());
+
+        std::optional<RecurrenceRule> rule;
+        std::string what = "série de dates";
+        if (g.master && !g.master->rules.empty()) {
+            rule = parse_rrule(g.master->rules[0]);
+            what = rule ? "répétition " + rule->freq : "répétition illisible";
+            if (!rule || g.master->rules.size() > 1) {
+                // Only its start can be said for sure.
+                rule = RecurrenceRule{};
+                rule->beyond_days = true;
+            }
+        }
+
+        if (rule && is_real_date(*series.start) && !rule->beyond_days) {
+            if (const auto day_month = plain_yearly(*rule, *series.start)) {
+                IncomingEvent e = event_of(*g.master, where);
+                e.date = {day_month->first, day_month->second, series.start->year};
                 e.yearly = true;
-                out_.events.push_back(std::move(e));
+                if (!lost.empty()) {
+                    std::string list;
+                    for (const std::string& l : lost) list += (list.empty() ? "" : ", ") + l;
+                    note(where, "anniversaire repris sans ses exceptions : " + list);
+                }
+                take(std::move(e), *g.master, std::nullopt);
                 return;
             }
         }
-        const std::string what = rule ? "répétition " + rule->freq : "répétition illisible";
-        std::optional<CivilDate> first = e.date;
-        if (first_excluded) {
-            first = rule && is_real_date(e.date)
-                        ? first_occurrence(*rule, e.date, excluded, budget_)
-                        : std::nullopt;
-            if (budget_ < 0) {
-                out_.error = where +
-                             " : répétitions trop longues à parcourir (plus de 2 000 000 jours "
-                             "examinés dans le fichier)";
-                return;
-            }
-        }
-        if (!first) {
-            out_.notes.push_back(where + " : " + what +
-                                 " dont aucune date n'est retenue (EXDATE), laissé de côté");
+
+        series.rule = rule;
+        const std::size_t dates = (series.start ? 1 : 0) + series.added.size();
+        const bool several = rule || dates > 1;
+        if (series.start && !is_real_date(*series.start)) {
+            // An impossible date: the import says so with its values.
+            IncomingEvent e = event_of(*g.master, where);
+            e.date = *series.start;
+            take(std::move(e), *g.master, std::nullopt);
             return;
         }
-        e.date = *first;
-        out_.notes.push_back(where + " : " + what + " non reprise, seule la première date" +
-                             (first_excluded ? " non annulée" : "") + " est importée");
-        out_.events.push_back(std::move(e));
+        std::optional<CivilDate> previous;
+        const auto shown = shown_date(series, today_, budget_, previous);
+        if (budget_ < 0) {
+            out_.error = where +
+                         " : répétitions trop longues à parcourir (plus de 2 000 000 jours "
+                         "examinés dans le fichier)";
+            return;
+        }
+        if (!shown) {
+            note(where, several ? what + " dont aucune date n'est retenue (EXDATE), laissé de côté"
+                                : "sa seule date est annulée (EXDATE), laissé de côté");
+            return;
+        }
+        const auto moved = moved_to.find(civil_days(*shown));
+        const RawEvent& source = moved != moved_to.end() ? *moved->second : *g.master;
+        IncomingEvent e = event_of(source, where);
+        e.date = *shown;
+        if (several) {
+            e.approximate = true;
+            const bool next = civil_days(*shown) >= civil_days(today_);
+            note(where, what + " non reprise, seule la date du " + two_digit_date(*shown) +
+                            (next ? " (la prochaine)" : " (la dernière, toutes sont passées)") +
+                            " est importée");
+        }
+        if (several && previous) e.also_on.push_back(*previous);
+        take(std::move(e), source, several ? std::nullopt : moment_of(source.start));
     }
 
   private:
+    std::optional<Moment> moment_of(const std::optional<DatedValue>& v) const {
+        return v ? parse_moment(v->value) : std::nullopt;
+    }
+
+    void note(const std::string& where, const std::string& what) {
+        out_.notes.push_back(where + " : " + what);
+    }
+
+    // Values of EXDATE or RDATE, lists and periods ("début/fin") alike.
+    void dates_into(const std::vector<DatedValue>& values, std::vector<std::int64_t>& days) {
+        for (const DatedValue& v : values) {
+            std::string_view list = v.value;
+            while (!list.empty()) {
+                const auto comma = list.find(',');
+                std::string_view item = list.substr(0, comma);
+                item = item.substr(0, item.find('/'));
+                if (const auto m = parse_moment(item))
+                    days.push_back(civil_days(zones_.local_date(*m, v.zone())));
+                list.remove_prefix(comma == std::string_view::npos ? list.size() : comma + 1);
+            }
+        }
+    }
+
+    // The text: the diary's own, kept in the file, while the SUMMARY still says it.
+    static IncomingEvent event_of(const RawEvent& ev, const std::string& where) {
+        IncomingEvent e;
+        e.where = where;
+        e.text = ev.diary_text && calendar_summary(*ev.diary_text) == ev.summary ? *ev.diary_text
+                                                                                 : ev.summary;
+        return e;
+    }
+
+    // Its length in days, and where the same instant may have been seen.
+    void take(IncomingEvent e, const RawEvent& ev, const std::optional<Moment>& single) {
+        if (const int days = span_days(ev); days > 1) {
+            e.approximate = true;
+            note(e.where, "dure " + std::to_string(days) + " jours, seul le premier est importé");
+        }
+        if (single) e.also_on = zones_.other_days(*single, ev.start->zone());
+        out_.events.push_back(std::move(e));
+    }
+
+    int span_days(const RawEvent& ev) {
+        const auto start = moment_of(ev.start);
+        if (!start || !is_real_date(start->date)) return 1;
+        const std::string* zone = ev.start->zone();
+        std::optional<std::int64_t> from = zones_.instant(*start, zone), to;
+        const bool floating = !from;
+        if (floating) from = wall_seconds(*start);
+        if (const auto end = moment_of(ev.end); end && is_real_date(end->date)) {
+            to = floating ? wall_seconds(*end) : zones_.instant(*end, ev.end->zone());
+            if (!to) to = wall_seconds(*end);
+        } else if (const auto d = duration_seconds(ev.duration)) {
+            to = *from + *d;
+        }
+        if (!to || *to <= *from) return 1;
+        if (!start->timed)
+            return static_cast<int>(std::min<std::int64_t>((*to - *from) / 86400, 100000));
+        // The day of its last second.
+        const auto day = [&](std::int64_t t) {
+            return civil_days(floating ? civil_from_days(t / 86400 - (t % 86400 < 0 ? 1 : 0))
+                                       : zones_.local_date_of(t));
+        };
+        return static_cast<int>(std::min<std::int64_t>(day(*to - 1) - day(*from) + 1, 100000));
+    }
+
     IncomingEvents& out_;
-    LocalDates dates_;
-    int ordinal_ = 0;
+    CalendarZones& zones_;
+    CivilDate today_;
     long budget_ = kRecurrenceBudget;
 };
 
+std::string upper(std::string_view v) {
+    std::string s(v);
+    for (char& c : s) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return s;
+}
+
+// What the components of a file hold, before any of it is interpreted: a
+// VTIMEZONE may come after the events that use it.
+struct Parsed {
+    std::vector<RawEvent> events;
+    std::vector<std::pair<std::string, std::vector<ZoneObservance>>> zones;
+    bool complete = false;
+};
+
+class Collector {
+  public:
+    explicit Collector(Parsed& p) : p_(p) {}
+
+    // False once the file is seen not to be a calendar.
+    bool line(const ContentLine& cl) {
+        if (cl.is("BEGIN")) return begin(upper(cl.value));
+        if (cl.is("END")) return end(upper(cl.value));
+        if (open_.size() == 2 && open_[1] == "VEVENT") {
+            event_line(cl, p_.events.back());
+        } else if (open_.size() == 2 && open_[1] == "VTIMEZONE") {
+            if (cl.is("TZID")) p_.zones.back().first = std::string(cl.value);
+        } else if (open_.size() == 3 && open_[1] == "VTIMEZONE" && observance_) {
+            observance_line(cl);
+        }
+        return true;
+    }
+
+    bool finished() const { return open_.empty() && p_.complete; }
+
+  private:
+    bool begin(std::string name) {
+        if (open_.empty() && name != "VCALENDAR") return false;
+        if (open_.size() == 1 && name == "VEVENT") {
+            p_.events.emplace_back();
+            p_.events.back().ordinal = static_cast<int>(p_.events.size());
+        }
+        if (open_.size() == 1 && name == "VTIMEZONE") p_.zones.emplace_back();
+        if (open_.size() == 2 && open_[1] == "VTIMEZONE" &&
+            (name == "STANDARD" || name == "DAYLIGHT"))
+            observance_.emplace();
+        open_.push_back(std::move(name));
+        return true;
+    }
+
+    bool end(const std::string& name) {
+        if (open_.empty() || open_.back() != name) return false;
+        open_.pop_back();
+        if (open_.empty()) p_.complete = true;
+        if (open_.size() == 2 && observance_) {
+            if (observance_->ok) p_.zones.back().second.push_back(std::move(observance_->o));
+            observance_.reset();
+        }
+        return true;
+    }
+
+    static void event_line(const ContentLine& cl, RawEvent& ev) {
+        if (cl.is("DTSTART")) {
+            ev.start.emplace(cl);
+        } else if (cl.is("DTEND")) {
+            ev.end.emplace(cl);
+        } else if (cl.is("DURATION")) {
+            ev.duration = std::string(cl.value);
+        } else if (cl.is("UID")) {
+            ev.uid = unescaped_text(cl.value);
+        } else if (cl.is("SUMMARY")) {
+            ev.summary = unescaped_text(cl.value);
+        } else if (cl.is(kDiaryTextProperty)) {
+            ev.diary_text = unescaped_text(cl.value);
+        } else if (cl.is("RRULE")) {
+            ev.rules.emplace_back(cl.value);
+        } else if (cl.is("EXDATE")) {
+            ev.exdates.emplace_back(cl);
+        } else if (cl.is("RDATE")) {
+            ev.rdates.emplace_back(cl);
+        } else if (cl.is("STATUS")) {
+            ev.cancelled = equal_nocase(cl.value, "CANCELLED");
+        } else if (cl.is("RECURRENCE-ID")) {
+            ev.recurrence_id.emplace(cl);
+        }
+    }
+
+    void observance_line(const ContentLine& cl) {
+        ZoneObservance& o = observance_->o;
+        if (cl.is("DTSTART")) {
+            const auto m = parse_moment(cl.value);
+            observance_->ok = observance_->ok && m.has_value();
+            if (m) o.start = *m;
+        } else if (cl.is("TZOFFSETFROM") || cl.is("TZOFFSETTO")) {
+            const auto offset = parse_utc_offset(cl.value);
+            observance_->ok = observance_->ok && offset.has_value();
+            (cl.is("TZOFFSETTO") ? o.offset_to : o.offset_from) = offset.value_or(0);
+        } else if (cl.is("RRULE")) {
+            o.rule = parse_rrule(cl.value);
+        } else if (cl.is("RDATE")) {
+            std::string_view list = cl.value;
+            while (!list.empty()) {
+                const auto comma = list.find(',');
+                if (const auto m = parse_moment(list.substr(0, comma))) o.added.push_back(*m);
+                list.remove_prefix(comma == std::string_view::npos ? list.size() : comma + 1);
+            }
+        }
+    }
+
+    struct Observance {
+        ZoneObservance o;
+        bool ok = true;
+    };
+
+    Parsed& p_;
+    std::vector<std::string> open_;  // the components we are in, in upper case
+    std::optional<Observance> observance_;
+};
+
+// Events of one UID together, in the order their UIDs first appear.
+std::vector<Group> groups_of(const std::vector<RawEvent>& events) {
+    std::vector<Group> groups;
+    std::map<std::string, std::size_t> by_uid;
+    for (const RawEvent& ev : events) {
+        std::size_t at = groups.size();
+        if (!ev.uid.empty()) {
+            const auto [it, fresh] = by_uid.emplace(ev.uid, groups.size());
+            at = it->second;
+            if (fresh) groups.emplace_back();
+        } else {
+            groups.emplace_back();
+        }
+        Group& g = groups[at];
+        if (ev.recurrence_id) {
+            g.changed.push_back(&ev);
+        } else if (!g.master) {
+            g.master = &ev;
+        } else {
+            // The same UID twice with no RECURRENCE-ID: two events.
+            groups.emplace_back();
+            groups.back().master = &ev;
+        }
+    }
+    return groups;
+}
+
 }  // namespace
 
-IncomingEvents events_from_icalendar(const std::string& text) {
+IncomingEvents events_from_icalendar(const std::string& text, const CivilDate& today) {
+    std::string_view body = text;
+    // A byte-order mark and blank lines before BEGIN:VCALENDAR, as some programs write.
+    if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
+    body.remove_prefix(std::min(body.size(), body.find_first_not_of(" \t\r\n")));
     IncomingEvents out;
-    Reader reader(out);
-    std::vector<std::string> open;  // the components we are in, in upper case
-    std::optional<RawEvent> ev;
-    bool calendar_seen = false, broken = false;
-    auto upper = [](std::string_view v) {
-        std::string s(v);
-        for (char& c : s) {
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        }
-        return s;
-    };
-    const auto err = for_each_content_line(text, [&](const ContentLine& cl) {
-        if (broken || out.error) return;
-        if (cl.is("BEGIN")) {
-            std::string name = upper(cl.value);
-            if (open.empty() && name != "VCALENDAR") {
-                broken = true;
-                return;
-            }
-            if (open.size() == 1 && name == "VEVENT") ev.emplace();
-            open.push_back(std::move(name));
-            return;
-        }
-        if (cl.is("END")) {
-            if (open.empty() || open.back() != upper(cl.value)) {
-                broken = true;
-                return;
-            }
-            open.pop_back();
-            if (open.empty()) calendar_seen = true;
-            if (open.size() == 1 && ev) {
-                reader.event(*ev);
-                ev.reset();
-            }
-            return;
-        }
-        if (!ev || open.size() != 2) return;  // VALARM and the like inside an event
-        if (cl.is("DTSTART")) {
-            ev->start.emplace(cl);
-        } else if (cl.is("UID")) {
-            ev->uid = unescaped_text(cl.value);
-        } else if (cl.is("SUMMARY")) {
-            ev->summary = unescaped_text(cl.value);
-        } else if (cl.is("RRULE")) {
-            ev->rules.emplace_back(cl.value);
-        } else if (cl.is("EXDATE")) {
-            ev->exdates.emplace_back(cl);
-        } else if (cl.is("STATUS")) {
-            ev->cancelled = equal_nocase(cl.value, "CANCELLED");
-        } else if (cl.is("RECURRENCE-ID")) {
-            ev->changed_occurrence = true;
-        }
+    Parsed parsed;
+    Collector collector(parsed);
+    bool broken = false;
+    const auto err = for_each_content_line(body, [&](const ContentLine& cl) {
+        if (!broken) broken = !collector.line(cl);
     });
     if (err) {
-        out = {};
         out.error = "ligne " + std::to_string(err->line) + " : " + err->what;
         return out;
     }
-    if (out.error) return out;
-    if (broken || !open.empty() || !calendar_seen) {
-        out = {};
+    if (broken || !collector.finished()) {
         out.error = kNotACalendar;
+        return out;
+    }
+    CalendarZones zones;
+    for (auto& [tzid, observances] : parsed.zones) {
+        if (!tzid.empty()) zones.define(tzid, std::move(observances));
+    }
+    Reader reader(out, zones, today);
+    for (const Group& g : groups_of(parsed.events)) {
+        reader.group(g);
+        if (out.error) return {{}, {}, out.error, {}};
     }
     return out;
 }

@@ -203,24 +203,102 @@ std::optional<std::pair<int, int>> plain_yearly(const RecurrenceRule& r, const C
     return std::pair{start.day, start.month};
 }
 
-std::optional<CivilDate> first_occurrence(const RecurrenceRule& r, const CivilDate& start,
-                                          const std::vector<std::int64_t>& excluded, long& budget) {
-    auto is_excluded = [&](std::int64_t d) {
-        return std::binary_search(excluded.begin(), excluded.end(), d);
-    };
-    const Day first = day_at(civil_days(start));
-    if (!is_excluded(first.days)) return start;
-    if (r.beyond_days) return std::nullopt;
-    std::int64_t last = civil_days({31, 12, 2099});
-    if (r.until) last = std::min(last, civil_days(*r.until));
-    int seen = 1;
-    for (std::int64_t d = first.days + 1; d <= last; ++d) {
-        if (--budget < 0) return std::nullopt;
-        const Day day = day_at(d);
-        if (!matches(r, first, day)) continue;
-        if (r.count && ++seen > *r.count) return std::nullopt;
-        if (!is_excluded(d)) return day.date;
+bool rule_falls_on(const RecurrenceRule& rule, const CivilDate& start, const CivilDate& day) {
+    return matches(rule, day_at(civil_days(start)), day_at(civil_days(day)));
+}
+
+namespace {
+
+class SeriesWalk {
+  public:
+    SeriesWalk(const Series& s, long& budget) : s_(s), budget_(budget) {
+        if (s.start) first_ = day_at(civil_days(*s.start));
+        last_ = civil_days({31, 12, 2099});
+        if (s.rule && s.rule->until) last_ = std::min(last_, civil_days(*s.rule->until));
     }
+
+    // The first date on or after `from` and the last before it, of the rule
+    // and of the added dates together.
+    void around(std::int64_t from, std::optional<std::int64_t>& next,
+                std::optional<std::int64_t>& before) {
+        rule_around(from, next, before);
+        for (const std::int64_t d : s_.added) {
+            if (excluded(d)) continue;
+            if (d >= from && (!next || d < *next)) next = d;
+            if (d < from && (!before || d > *before)) before = d;
+        }
+    }
+
+    bool out_of_budget() const { return budget_ < 0; }
+
+  private:
+    bool excluded(std::int64_t d) const {
+        return std::binary_search(s_.excluded.begin(), s_.excluded.end(), d);
+    }
+
+    // The start is a date of the series even when the rule would not give it.
+    bool is_date(std::int64_t d) {
+        if (d == first_.days) return true;
+        if (s_.rule->beyond_days) return false;
+        return matches(*s_.rule, first_, day_at(d));
+    }
+
+    void rule_around(std::int64_t from, std::optional<std::int64_t>& next,
+                     std::optional<std::int64_t>& before) {
+        if (!s_.start) return;
+        if (!s_.rule) {
+            if (!excluded(first_.days)) (first_.days >= from ? next : before) = first_.days;
+            return;
+        }
+        if (s_.rule->count) {
+            // Counted from the start: every date before `from` is walked.
+            int seen = 0;
+            for (std::int64_t d = first_.days; d <= last_ && seen < *s_.rule->count; ++d) {
+                if (--budget_ < 0) return;
+                if (!is_date(d)) continue;
+                ++seen;
+                if (excluded(d)) continue;
+                if (d >= from) {
+                    next = d;
+                    return;
+                }
+                before = d;
+            }
+            return;
+        }
+        for (std::int64_t d = std::max(first_.days, from); d <= last_; ++d) {
+            if (--budget_ < 0) return;
+            if (is_date(d) && !excluded(d)) {
+                next = d;
+                break;
+            }
+        }
+        for (std::int64_t d = std::min(last_, from - 1); d >= first_.days; --d) {
+            if (--budget_ < 0) return;
+            if (is_date(d) && !excluded(d)) {
+                before = d;
+                return;
+            }
+        }
+    }
+
+    const Series& s_;
+    long& budget_;
+    Day first_{};
+    std::int64_t last_ = 0;
+};
+
+}  // namespace
+
+std::optional<CivilDate> shown_date(const Series& series, const CivilDate& today, long& budget,
+                                    std::optional<CivilDate>& previous) {
+    SeriesWalk walk(series, budget);
+    std::optional<std::int64_t> next, before;
+    walk.around(civil_days(today), next, before);
+    if (walk.out_of_budget()) return std::nullopt;
+    if (before) previous = civil_from_days(*before);
+    if (next) return civil_from_days(*next);
+    if (before) return civil_from_days(*before);
     return std::nullopt;
 }
 

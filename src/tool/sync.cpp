@@ -89,9 +89,11 @@ void print_plan(const SyncPlan& plan, const EventTable& table, std::ostream& out
     for (const FileWrite& w : plan.written) replaced += w.replaces;
     out << "Dossier : " << plan.written.size() - replaced << " fichier(s) écrit(s), " << replaced
         << " remplacé(s), " << plan.removed.size() << " supprimé(s)\n";
+    // A new file's name is drawn when it is written: the trial run names none.
     for (const FileWrite& w : plan.written)
-        out << (w.replaces ? "  remplacé   " : "  écrit      ") << w.name << " : " << w.what
-            << "\n";
+        out << (w.replaces ? "  remplacé   " + printable(w.name)
+                           : std::string("  écrit      nouveau fichier"))
+            << " : " << w.what << "\n";
     for (const FileRemoval& r : plan.removed)
         out << "  supprimé   " << printable(r.name) << " : " << r.what << "\n";
 }
@@ -126,25 +128,37 @@ SyncOutcome sync_with_vdir(const SyncRun& run, EventTable& table, const Settings
     const std::string state_folder = PairPaths(run.diary_folder).data_dir;
     const std::string state_name = sync_state_name(full);
     const std::string state_path = join_path(state_folder, state_name.c_str());
+    // A state that cannot be read never stops the syncs: this one runs as a
+    // first one, which ties the events found on both sides, and writes it anew.
     std::string old_text;
     SyncState state;
+    std::vector<std::string> state_notes;
+    const std::string as_first =
+        " ; synchronisation faite comme une première (les événements "
+        "présents des deux côtés y sont reconnus, rien n'est perdu ni "
+        "doublé), l'état est réécrit";
     switch (read_state(state_path, old_text)) {
         case StateRead::absent:
             break;
         case StateRead::unreadable:
-            return failed("lecture de l'état " + quoted(state_path) +
-                          " impossible : " + std::strerror(errno) + nothing);
-        case StateRead::read:
-            if (auto parsed = parse_sync_state(old_text)) {
-                state = std::move(*parsed);
-            } else {
-                return failed("état de synchronisation " + quoted(state_path) +
-                              " illisible ; supprimez-le pour repartir d'une première "
-                              "synchronisation (les événements présents des deux côtés y sont "
-                              "reconnus)" +
-                              nothing);
+            state_notes.push_back("lecture de l'état " + quoted(state_path) +
+                                  " impossible : " + std::strerror(errno) + as_first);
+            break;
+        case StateRead::read: {
+            StateText parsed = parse_sync_state(old_text);
+            state = std::move(parsed.state);
+            if (!parsed.recognised) {
+                state_notes.push_back("état de synchronisation " + quoted(state_path) +
+                                      " illisible" + as_first);
+            } else if (parsed.unreadable_lines > 0) {
+                state_notes.push_back(
+                    "état de synchronisation " + quoted(state_path) + " : " +
+                    std::to_string(parsed.unreadable_lines) +
+                    " ligne(s) illisible(s) laissée(s) de côté ; leurs fichiers sont repris "
+                    "comme à une première synchronisation, l'état est réécrit");
             }
             break;
+        }
     }
     state.vdir = full;
 
@@ -163,6 +177,8 @@ SyncOutcome sync_with_vdir(const SyncRun& run, EventTable& table, const Settings
                       std::to_string(MAX_EVENTS) + " au plus)" + nothing);
 
     // File names and texts come from other programs: no control character reaches the terminal.
+    for (const std::string& n : state_notes)
+        err << "quovarin-outil : note : " << printable(n) << "\n";
     for (const std::string& n : plan.notes)
         err << "quovarin-outil : note : " << printable(n) << "\n";
     for (const std::string& c : plan.conflicts)

@@ -134,13 +134,13 @@ const std::vector<Case>& cases() {
          [](World&) {},
          {},
          {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste", "20/09/2026 Vendanges"},
-         {"* Jour de Pâques", "Dentiste", "Vendanges"}},
+         {"Dentiste", "Jour de Pâques", "Vendanges"}},
         {"new in the diary",
          [](World& w) { w.add(event(1, 1, 2026, "* Jour de l'an")); },
          {0, 0, 0, 1, 0, 0},
          {"01/01/2026 * Jour de l'an", "05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste",
           "20/09/2026 Vendanges"},
-         {"* Jour de Pâques", "Dentiste", "Jour de l'an", "Vendanges"}},
+         {"Dentiste", "Jour de Pâques", "Jour de l'an", "Vendanges"}},
         {"new in the vdir, a timed event with an alarm",
          [](World& w) {
              w.files["x.ics"] = item("x@phone", ":20260618T093000", "Cinéma",
@@ -150,7 +150,7 @@ const std::vector<Case>& cases() {
          {1, 0, 0, 0, 0, 0},
          {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste", "18/06/2026 Cinéma",
           "20/09/2026 Vendanges"},
-         {"* Jour de Pâques", "Cinéma", "Dentiste", "Vendanges"}},
+         {"Cinéma", "Dentiste", "Jour de Pâques", "Vendanges"}},
         {"new in the vdir and in the diary alike: one event",
          [](World& w) {
              w.add(event(18, 6, 2026, "Cinéma"));
@@ -159,17 +159,17 @@ const std::vector<Case>& cases() {
          {},
          {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste", "18/06/2026 Cinéma",
           "20/09/2026 Vendanges"},
-         {"* Jour de Pâques", "Cinéma", "Dentiste", "Vendanges"}},
+         {"Cinéma", "Dentiste", "Jour de Pâques", "Vendanges"}},
         {"deleted in the diary",
          [](World& w) { w.remove("Dentiste"); },
          {0, 0, 0, 0, 1, 0},
          {"05/04/2026 * Jour de Pâques", "20/09/2026 Vendanges"},
-         {"* Jour de Pâques", "Vendanges"}},
+         {"Jour de Pâques", "Vendanges"}},
         {"file deleted",
          [](World& w) { w.files.erase(w.file_of("Vendanges")); },
          {0, 0, 1, 0, 0, 0},
          {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste"},
-         {"* Jour de Pâques", "Dentiste"}},
+         {"Dentiste", "Jour de Pâques"}},
         {"deleted on both sides",
          [](World& w) {
              w.files.erase(w.file_of("Vendanges"));
@@ -177,7 +177,7 @@ const std::vector<Case>& cases() {
          },
          {},
          {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste"},
-         {"* Jour de Pâques", "Dentiste"}},
+         {"Dentiste", "Jour de Pâques"}},
         {"file changed: the diary takes it, the file stays as it is",
          [](World& w) {
              const std::string name = w.file_of("Dentiste");
@@ -186,12 +186,12 @@ const std::vector<Case>& cases() {
          },
          {0, 1, 0, 0, 0, 0},
          {"05/04/2026 * Jour de Pâques", "13/05/2026 Dentiste 10h", "20/09/2026 Vendanges"},
-         {"* Jour de Pâques", "Dentiste 10h", "Vendanges"}},
+         {"Dentiste 10h", "Jour de Pâques", "Vendanges"}},
         {"file changed in what the diary does not hold: nothing to replace",
          [](World& w) { w.files[w.file_of("Dentiste")] += "\r\n"; },
          {},
          {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste", "20/09/2026 Vendanges"},
-         {"* Jour de Pâques", "Dentiste", "Vendanges"}},
+         {"Dentiste", "Jour de Pâques", "Vendanges"}},
         {"deleted in the diary, changed in the vdir: a conflict, the file's version kept",
          [](World& w) {
              const std::string name = w.file_of("Dentiste");
@@ -200,7 +200,7 @@ const std::vector<Case>& cases() {
          },
          {1, 0, 0, 0, 0, 1},
          {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste annulé ?", "20/09/2026 Vendanges"},
-         {"* Jour de Pâques", "Dentiste annulé ?", "Vendanges"}},
+         {"Dentiste annulé ?", "Jour de Pâques", "Vendanges"}},
         {"changed on both sides: both versions on both sides",
          [](World& w) {
              const std::string name = w.file_of("Vendanges");
@@ -211,7 +211,7 @@ const std::vector<Case>& cases() {
          {1, 0, 0, 1, 0, 1},
          {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste", "21/09/2026 Vendanges (serveur)",
           "22/09/2026 Vendanges (agenda)"},
-         {"* Jour de Pâques", "Dentiste", "Vendanges (agenda)", "Vendanges (serveur)"}},
+         {"Dentiste", "Jour de Pâques", "Vendanges (agenda)", "Vendanges (serveur)"}},
         {"deleted in the vdir, changed in the diary: told, the diary's version sent",
          [](World& w) {
              w.files.erase(w.file_of("Dentiste"));
@@ -220,7 +220,7 @@ const std::vector<Case>& cases() {
          },
          {0, 0, 0, 1, 0, 1},
          {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste à 10h", "20/09/2026 Vendanges"},
-         {"* Jour de Pâques", "Dentiste à 10h", "Vendanges"}},
+         {"Dentiste à 10h", "Jour de Pâques", "Vendanges"}},
         {"deleted on both sides and an unrelated new event: no conflict",
          [](World& w) {
              w.files.erase(w.file_of("Dentiste"));
@@ -229,7 +229,7 @@ const std::vector<Case>& cases() {
          },
          {0, 0, 0, 1, 0, 0},
          {"05/04/2026 * Jour de Pâques", "13/05/2026 Coiffeur", "20/09/2026 Vendanges"},
-         {"* Jour de Pâques", "Coiffeur", "Vendanges"}},
+         {"Coiffeur", "Jour de Pâques", "Vendanges"}},
         {"a to-do and a broken file are left alone",
          [](World& w) {
              w.files["todo.ics"] =
@@ -239,12 +239,12 @@ const std::vector<Case>& cases() {
          },
          {},
          {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste", "20/09/2026 Vendanges"},
-         {"* Jour de Pâques", "Dentiste", "Pain", "Sans date", "Vendanges"}},
+         {"Dentiste", "Jour de Pâques", "Pain", "Sans date", "Vendanges"}},
         {"an own file made unreadable: the diary's event is kept, the file too",
          [](World& w) { w.files[w.file_of("Dentiste")] = "garbage"; },
          {},
          {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste", "20/09/2026 Vendanges"},
-         {"* Jour de Pâques", "Vendanges", "garbage"}},
+         {"Jour de Pâques", "Vendanges", "garbage"}},
     };
     return all;
 }
@@ -307,7 +307,7 @@ TEST(SyncPlanTest, NewFileNamesAreUnusedUidsOfFileNameCharacters) {
 
 TEST(SyncPlanTest, AFeastsFileTakesTheDateOfANewYear) {
     World w = synced();
-    const std::string name = w.file_of("* Jour de Pâques");
+    const std::string name = w.file_of("Jour de Pâques");
     const SyncPlan p = w.sync(false, {1, 6, 2027});
     ASSERT_EQ(p.written.size(), 1u);
     EXPECT_EQ(p.written[0].name, name);
