@@ -326,6 +326,85 @@ TEST(SyncPlanTest, NonEventsAreReportedOnceAndAgainWhenTheyChange) {
     EXPECT_EQ(w.sync().notes.size(), 1u);
 }
 
+// A tied file turned into a to-do is said once, and is no longer the diary's
+// to delete; one called off (STATUS:CANCELLED) deletes its event, once.
+TEST(SyncPlanTest, ATiedFileThatNoLongerHoldsItsEventIsSaidOnce) {
+    World w = synced();
+    const std::string dentist = w.file_of("Dentiste");
+    w.files[dentist] = "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:t\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+    const std::string harvest = w.file_of("Vendanges");
+    w.files[harvest] = item(harvest.substr(0, harvest.size() - 4), ";VALUE=DATE:20260920",
+                            "Vendanges", "STATUS:CANCELLED\r\n");
+    SyncPlan p = w.sync();
+    EXPECT_EQ(counts(p), (Counts{0, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(p.notes.size(), 2u);
+    EXPECT_EQ(w.diary(),
+              (std::vector<std::string>{"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste"}));
+    p = w.sync();
+    EXPECT_TRUE(p.notes.empty()) << p.notes[0];
+    EXPECT_EQ(counts(p), Counts{});
+    w.remove("Dentiste");
+    p = w.sync();
+    EXPECT_EQ(counts(p), Counts{});
+    EXPECT_TRUE(w.files.count(dentist)) << "the to-do was deleted";
+    EXPECT_TRUE(w.files.count(harvest)) << "the cancelled event's file was deleted";
+}
+
+// A series the diary holds by one date: the event moves on once that date has
+// passed, the file left as it is; deleting the diary's copy leaves the file,
+// which does not come back until it changes.
+TEST(SyncPlanTest, ASeriesIsFollowedAndNeverDeletedBecauseOfTheDiary) {
+    World w = synced();
+    w.files["club.ics"] = item("club", ";VALUE=DATE:20260105", "Club", "RRULE:FREQ=WEEKLY\r\n");
+    const std::string before = w.files["club.ics"];
+    SyncPlan p = w.sync();
+    EXPECT_EQ(counts(p), (Counts{1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(w.diary().front(), "01/06/2026 Club");
+    p = w.sync(false, {2, 6, 2026});
+    EXPECT_EQ(counts(p), (Counts{0, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(w.diary()[1], "08/06/2026 Club");
+    EXPECT_EQ(counts(w.sync(false, {3, 6, 2026})), Counts{});
+    EXPECT_EQ(w.files["club.ics"], before);
+
+    w.remove("Club");
+    p = w.sync(false, {3, 6, 2026});
+    EXPECT_EQ(counts(p), Counts{});
+    ASSERT_EQ(p.notes.size(), 1u);
+    EXPECT_NE(p.notes[0].find("le fichier reste dans le dossier"), std::string::npos);
+    EXPECT_EQ(w.files["club.ics"], before);
+    p = w.sync(false, {3, 6, 2026});
+    EXPECT_EQ(counts(p), Counts{});
+    EXPECT_TRUE(p.notes.empty());
+    w.files["club.ics"] =
+        item("club", ";VALUE=DATE:20260105", "Club de judo", "RRULE:FREQ=WEEKLY\r\n");
+    EXPECT_EQ(counts(w.sync(false, {3, 6, 2026})), (Counts{1, 0, 0, 0, 0, 0}));
+}
+
+// Without its state, a sync ties a timed file to its event whatever zone each
+// was read in, and a series to its date before today.
+TEST(SyncPlanTest, ALostStateDoublesNothing) {
+    World w;
+    w.add(event(11, 3, 2027, "Vol de nuit"));  // read in Paris: 07:30 UTC
+    w.add(event(29, 5, 2026, "Club"));         // last week's date of the series
+    w.files["vol.ics"] = item("vol", ";TZID=America/Los_Angeles:20270310T233000", "Vol de nuit");
+    w.files["club.ics"] = item("club", ";VALUE=DATE:20260501", "Club", "RRULE:FREQ=WEEKLY\r\n");
+    const SyncPlan p = w.sync();
+    EXPECT_EQ(counts(p), (Counts{0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(w.diary().size(), 2u);
+    EXPECT_EQ(w.files.size(), 2u);
+}
+
+TEST(SyncPlanTest, ATextChangedOnTheWayInIsSaidAsImportSaysIt) {
+    World w;
+    w.files["long.ics"] =
+        item("long", ";VALUE=DATE:20260701", std::string(200, 'x') + "\xF0\x9F\x8E\x89");
+    w.files["vide.ics"] = item("vide", ";VALUE=DATE:20260702", "");
+    const SyncPlan p = w.sync();
+    ASSERT_EQ(p.notes.size(), 2u);
+    EXPECT_NE(p.notes[0].find("texte coupé à 56 caractères"), std::string::npos) << p.notes[0];
+    EXPECT_EQ(p.notes[1], "vide.ics : UID vide : sans texte ; laissé de côté");
+}
+
 TEST(SyncPlanTest, EventsTheCalendarCannotHoldStayOutAndAreNamed) {
     World w;
     w.add(event(1, 13, 2026, "Mois 13"));
