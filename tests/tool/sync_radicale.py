@@ -268,15 +268,15 @@ TODO = "\r\n".join(["BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Phone//EN", "BE
 # ------------------------------------------------------------ one scenario
 
 class Context:
-    def __init__(self, server, root, name, tool):
-        self.name, self.tool = name, tool
+    def __init__(self, server, root, name, tool, calendar=None):
+        self.name, self.tool, self.server_ = name, tool, server
         self.root = os.path.join(root, name)
         self.diary = os.path.join(self.root, "agenda")
         self.vdir = os.path.join(self.root, "vdir")
         self.status = os.path.join(self.root, "status")
         for d in (self.diary, self.vdir, self.status):
             os.makedirs(d)
-        self.calendar = Calendar_(server, name)
+        self.calendar = calendar or Calendar_(server, name)
         self.config = os.path.join(self.root, "vdirsyncer.conf")
         with open(self.config, "w") as f:
             f.write(textwrap.dedent("""\
@@ -307,25 +307,29 @@ class Context:
             raise AssertionError("vdirsyncer %s: %d\n%s%s" % (args, r.returncode, r.stdout,
                                                               r.stderr))
 
-    def sync(self, *extra, strace=None):
+    def sync(self, *extra, strace=None, tz="UTC"):
         command = [self.tool, "--dossier", self.diary, "--date", TODAY, "sync", self.vdir]
         command += list(extra)
         if strace:
             command = ["strace", "-f", "-o", "/dev/null", "-e", "trace=" + strace[0], "-e",
                        "inject=%s:signal=KILL:when=%d" % strace] + command
-        r = subprocess.run(command, env=clean_env(), capture_output=True, text=True, timeout=120)
+        env = dict(clean_env(), TZ=tz)
+        r = subprocess.run(command, env=env, capture_output=True, text=True, timeout=120)
         self.log.append("$ %s\n-> %d\n%s%s" % (" ".join(command), r.returncode, r.stdout,
                                                r.stderr))
         return r
 
-    def cycle(self, status=0):
+    def cycle(self, status=0, tz="UTC", check=True):
         """The cycle of the README, then both sides checked."""
         self.vdirsyncer("sync")
-        r = self.sync()
+        r = self.sync(tz=tz)
         assert r.returncode == status, "sync ended with %d, not %d:\n%s%s" % (
             r.returncode, status, r.stdout, r.stderr)
         self.vdirsyncer("sync")
-        self.check()
+        if check:
+            self.check()
+        else:
+            check_diary(self.diary, self.expected)
         return r
 
     def check(self):
@@ -517,6 +521,82 @@ def dry_run_changes_nothing(ctx):
     ctx.cycle()
 
 
+def cancelled_on_server_deletes_once(ctx):
+    """A phone calls an event off: the diary's event goes, said once, the file stays."""
+    synced(ctx)
+    uid, href = ctx.uid_of("Vendanges")
+    ctx.calendar.put(href.rsplit("/", 1)[1], phone_event(uid, (20, 9, 2026), "Vendanges")
+                     .replace("SUMMARY:", "STATUS:CANCELLED\r\nSUMMARY:"))
+    ctx.expected = [e for e in ctx.expected if e[3] != "Vendanges"]
+    r = ctx.cycle(check=False)
+    assert r.stderr.count("Vendanges") == 1 and "CANCELLED" in r.stderr, r.stderr
+    r = ctx.cycle(check=False)
+    assert r.stderr == "", "reported again: " + r.stderr
+    assert any("CANCELLED" in t for _, t in ctx.calendar.items().values()), "the file went"
+
+
+def series_shown_on_their_next_date(ctx):
+    """A weekly series begun in the past, and a phone's end on the diary's own
+    anniversary: the next date from today, the files never rewritten; deleting
+    the diary's copy of the series leaves it on the server."""
+    synced(ctx)
+    weekly = phone_event("club@phone", (4, 1, 2021), "Club", timed=False).replace(
+        "SUMMARY:", "RRULE:FREQ=WEEKLY\r\nSUMMARY:")
+    ctx.calendar.put("club.ics", weekly)
+    uid, href = ctx.uid_of("* Anniversaire de Léa")
+    text = ctx.calendar.items()[href][1]
+    ctx.calendar.put(href.rsplit("/", 1)[1],
+                     text.replace("RRULE:FREQ=YEARLY", "RRULE:FREQ=YEARLY;UNTIL=20301231"))
+    ctx.expected = [e for e in ctx.expected if e[3] != "* Anniversaire de Léa"]
+    # 1/6/2026 is a Monday: the series falls on it; Léa's next day is 14/2/2027.
+    ctx.expected += [(1, 6, 2026, "Club"), (14, 2, 2027, "Anniversaire de Léa")]
+    r = ctx.cycle(check=False)
+    assert "WEEKLY" in r.stderr and "YEARLY" in r.stderr, r.stderr
+    items = ctx.calendar.items()
+    ctx.cycle(check=False)
+    assert ctx.calendar.items() == items, "the server's files changed"
+    ctx.diary_remove("Club")
+    r = ctx.cycle(check=False)
+    assert "le fichier reste dans le dossier" in r.stderr, r.stderr
+    assert any("club@phone" in t for _, t in ctx.calendar.items().values()), "the series went"
+    r = ctx.cycle(check=False)
+    assert r.stderr == "", r.stderr
+
+
+def lost_state_in_another_zone(ctx):
+    """A timed event read in Paris, the state deleted, then a sync in Los
+    Angeles: tied again, nothing doubled on either side."""
+    synced(ctx)
+    ctx.calendar.put("vol.ics", phone_event("vol@phone", (10, 3, 2027), "Vol de nuit").replace(
+        "DTSTART:20270310T093000", "DTSTART;TZID=America/Los_Angeles:20270310T233000"))
+    ctx.expected.append((11, 3, 2027, "Vol de nuit"))
+    ctx.cycle(tz="Europe/Paris", check=False)
+    for name in os.listdir(ctx.diary):
+        if name.startswith("quovarin.sync-"):
+            os.unlink(os.path.join(ctx.diary, name))
+    items = ctx.calendar.items()
+    r = ctx.cycle(tz="America/Los_Angeles", check=False)
+    assert "0 ajouté(s)" in r.stdout and "0 écrit(s)" in r.stdout, r.stdout
+    assert ctx.calendar.items() == items, "the server got copies"
+
+
+def exact_texts_across_two_diaries(ctx):
+    """Diary A's anniversaries and feasts reach diary B byte for byte through
+    the server, and B sends back nothing."""
+    ctx.diary_add((14, 2, YEAR, "*Mariage"), (5, 1, YEAR, "* Anniversaire de Françoise"),
+                  (EASTER_2026[0], EASTER_2026[1], YEAR, EASTER_TEXT))
+    ctx.cycle()
+    for _, text in ctx.calendar.items().values():
+        assert "SUMMARY:*" not in text, text
+    other = Context(ctx.server_, os.path.dirname(ctx.root), ctx.name + "_b", ctx.tool,
+                    calendar=ctx.calendar)
+    other.expected = list(ctx.expected)
+    write_diary(other.diary, [])
+    items = ctx.calendar.items()
+    other.cycle()
+    assert ctx.calendar.items() == items, "the second diary sent files"
+
+
 KILL_POINTS = ["rename", "unlink", "fsync", "syncfs", "openat", "write"]
 
 
@@ -615,6 +695,10 @@ SCENARIOS = [
     ("essai", dry_run_changes_nothing),
     ("arret_brutal", killed_midway_then_converges),
     ("place", room_for_incoming_events),
+    ("annule_serveur", cancelled_on_server_deletes_once),
+    ("series", series_shown_on_their_next_date),
+    ("fuseau_sans_etat", lost_state_in_another_zone),
+    ("deux_agendas", exact_texts_across_two_diaries),
     ("mille", a_thousand_events),
 ]
 
