@@ -127,16 +127,20 @@ class Planner {
     // The diary event an item's event is, on its own day or on a day an
     // earlier reading may have put it on (another zone, the series' date
     // before today): the key claimed, or nothing.
-    std::optional<EventKey> claim(const ItemEvent& ev) {
+    struct Claimed {
+        int slot = 0;
+        EventKey key;
+    };
+    std::optional<Claimed> claim(const ItemEvent& ev) {
         const EventKey key = key_of(*ev.record);
-        if (claim(key)) return key;
+        if (const int slot = claim(key)) return Claimed{slot, key};
         if (key.kind != 'D') return std::nullopt;
         for (const CivilDate& d : ev.also_on) {
             EventKey other = key;
             other.day = d.day;
             other.month = d.month;
             other.year = d.year;
-            if (claim(other)) return other;
+            if (const int slot = claim(other)) return Claimed{slot, other};
         }
         return std::nullopt;
     }
@@ -242,12 +246,19 @@ class Planner {
         for (const std::string& n : ev.notes) plan_.notes.push_back(item.name + " : " + n);
         // Already in the diary: entered on both sides, or added by a sync
         // stopped before it could keep its state.
+        const EventKey key = key_of(*ev.record);
         if (const auto claimed = claim(ev)) {
+            // A series found on its date before today moves on to the next one
+            // at once; an instant read in another zone keeps the diary's day.
+            if (ev.approximate && claimed->key != key) {
+                plan_.state.entries.push_back({item.name, print, key, feast_year(key), true});
+                plan_.replaced.push_back({claimed->slot, std::move(*ev.record), item.name});
+                return;
+            }
             plan_.state.entries.push_back(
-                {item.name, print, *claimed, feast_year(*claimed), ev.approximate});
+                {item.name, print, claimed->key, feast_year(claimed->key), ev.approximate});
             return;
         }
-        const EventKey key = key_of(*ev.record);
         plan_.state.entries.push_back({item.name, print, key, feast_year(key), ev.approximate});
         if (p.was) {
             plan_.conflicts.push_back(

@@ -389,9 +389,10 @@ TEST(SyncPlanTest, ALostStateDoublesNothing) {
     w.files["vol.ics"] = item("vol", ";TZID=America/Los_Angeles:20270310T233000", "Vol de nuit");
     w.files["club.ics"] = item("club", ";VALUE=DATE:20260501", "Club", "RRULE:FREQ=WEEKLY\r\n");
     const SyncPlan p = w.sync();
-    EXPECT_EQ(counts(p), (Counts{0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(w.diary().size(), 2u);
+    EXPECT_EQ(counts(p), (Counts{0, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(w.diary(), (std::vector<std::string>{"05/06/2026 Club", "11/03/2027 Vol de nuit"}));
     EXPECT_EQ(w.files.size(), 2u);
+    EXPECT_EQ(counts(w.sync()), Counts{});
 }
 
 TEST(SyncPlanTest, ATextChangedOnTheWayInIsSaidAsImportSaysIt) {
