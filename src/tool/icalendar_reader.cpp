@@ -282,6 +282,13 @@ struct Parsed {
     bool complete = false;
 };
 
+// A STANDARD or DAYLIGHT part being read; one with an unreadable onset or
+// offset is left out.
+struct Observance {
+    ZoneObservance o;
+    bool ok = true;
+};
+
 class Collector {
   public:
     explicit Collector(Parsed& p) : p_(p) {}
@@ -375,11 +382,6 @@ class Collector {
             }
         }
     }
-
-    struct Observance {
-        ZoneObservance o;
-        bool ok = true;
-    };
 
     Parsed& p_;
     std::vector<std::string> open_;  // the components we are in, in upper case

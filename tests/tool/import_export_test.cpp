@@ -52,6 +52,8 @@ class ImportExportTest : public test::ToolTest {
     const std::vector<EventRecord> diary = {
         event(5, 3, 2026, "Réunion, salle \"B\""),
         event(12, 6, 2026, "* Anniversaire de Zoé"),
+        // The diary's own text, without a blank after its mark.
+        event(5, 1, 2026, "*Anniversaire de Françoise"),
         [] {
             EventRecord e;
             set_easter(e, 2026);
@@ -78,7 +80,7 @@ TEST_F(ImportExportTest, ExportThenImportIntoAnEmptyPairGivesTheSameEvents) {
         const auto imported =
             run({"import", folder.file(std::string("agenda.") + format), "--date", "1/3/2026"});
         ASSERT_EQ(imported.status, 0) << imported.err;
-        EXPECT_EQ(imported.out, "7 événement(s) ajouté(s), 0 déjà présent(s) laissé(s) de côté.\n");
+        EXPECT_EQ(imported.out, "8 événement(s) ajouté(s), 0 déjà présent(s) laissé(s) de côté.\n");
         EXPECT_EQ(shown(read_events()), shown(diary));
     }
 }

@@ -133,6 +133,17 @@ TEST_F(SyncCommandTest, TheStateNeverStopsTheSyncs) {
     }
 }
 
+// A new file's name is drawn when it is written: the trial names none that
+// the real run would not use.
+TEST_F(SyncCommandTest, TheTrialRunNamesNoNewFile) {
+    write_pair({event(1, 2, 2026, "Un")});
+    const auto trial = sync({"--essai"});
+    ASSERT_EQ(trial.status, 0) << trial.err;
+    EXPECT_NE(trial.out.find("  écrit      nouveau fichier : 01/02/2026 Un\n"), std::string::npos)
+        << trial.out;
+    EXPECT_EQ(trial.out.find("quovarin-"), std::string::npos) << trial.out;
+}
+
 TEST_F(SyncCommandTest, RefusedWhileTheDiaryIsOpen) {
     write_pair({event(1, 2, 2026, "Un")});
     const auto lock = InstanceLock::acquire(folder.path());

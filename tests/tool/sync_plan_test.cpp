@@ -350,6 +350,22 @@ TEST(SyncPlanTest, ATiedFileThatNoLongerHoldsItsEventIsSaidOnce) {
     EXPECT_TRUE(w.files.count(harvest)) << "the cancelled event's file was deleted";
 }
 
+// Called off elsewhere while the diary changed it (a deletion and a new
+// event): a conflict, both kept.
+TEST(SyncPlanTest, CancelledElsewhereAndChangedInTheDiaryKeepsBoth) {
+    World w = synced();
+    const std::string dentist = w.file_of("Dentiste");
+    w.files[dentist] = item(dentist.substr(0, dentist.size() - 4), ";VALUE=DATE:20260512",
+                            "Dentiste", "STATUS:CANCELLED\r\n");
+    w.remove("Dentiste");
+    w.add(event(12, 5, 2026, "Dentiste à 11h"));
+    const SyncPlan p = w.sync();
+    EXPECT_EQ(counts(p), (Counts{0, 0, 0, 1, 0, 1}));
+    EXPECT_NE(p.conflicts[0].find("Dentiste à 11h"), std::string::npos) << p.conflicts[0];
+    EXPECT_TRUE(w.files.count(dentist));
+    EXPECT_EQ(counts(w.sync()), Counts{});
+}
+
 // A series the diary holds by one date: the event moves on once that date has
 // passed, the file left as it is; deleting the diary's copy leaves the file,
 // which does not come back until it changes.

@@ -62,7 +62,10 @@ TEST(SyncStateTest, LeavesOutWhatItCannotReadAndKeepsTheRest) {
              std::string("b%.ics\t0000000000000001\tD\t1\t2\t2026\tx\t=\n"),
              good,  // a.ics again
          }) {
-        const StateText read = parse_sync_state(head + good + bad);
+        std::string text = head;
+        text += good;
+        text += bad;
+        const StateText read = parse_sync_state(text);
         EXPECT_TRUE(read.recognised) << bad;
         EXPECT_EQ(read.unreadable_lines, 1) << bad;
         EXPECT_EQ(read.state.entries, kept.state.entries) << bad;
