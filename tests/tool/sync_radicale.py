@@ -511,11 +511,14 @@ def dry_run_changes_nothing(ctx):
     synced(ctx)
     ctx.calendar.put("phone-1.ics", phone_event("p1", (2, 8, 2026), "Plage"))
     ctx.diary_remove("Vendanges")
+    ctx.diary_add((2, 9, 2026, "Rentrée"))
     ctx.vdirsyncer("sync")
     before = ctx.snapshot()
     r = ctx.sync("--essai")
     assert r.returncode == 0, r.stderr
     assert "Plage" in r.stdout and "Vendanges" in r.stdout, r.stdout
+    # The name of a new file is drawn when it is written: the trial shows none.
+    assert "écrit      nouveau fichier : 02/09/2026 Rentrée" in r.stdout, r.stdout
     assert ctx.snapshot() == before, "--essai wrote files"
     ctx.expected.append((2, 8, 2026, "Plage"))
     ctx.cycle()
@@ -563,6 +566,65 @@ def series_shown_on_their_next_date(ctx):
     assert r.stderr == "", r.stderr
 
 
+OUTLOOK_ZONE = "\r\n".join([
+    "BEGIN:VTIMEZONE", "TZID:Pacific Standard Time", "BEGIN:STANDARD", "DTSTART:16010101T020000",
+    "TZOFFSETFROM:-0700", "TZOFFSETTO:-0800", "RRULE:FREQ=YEARLY;BYDAY=1SU;BYMONTH=11",
+    "END:STANDARD", "BEGIN:DAYLIGHT", "DTSTART:16010101T020000", "TZOFFSETFROM:-0800",
+    "TZOFFSETTO:-0700", "RRULE:FREQ=YEARLY;BYDAY=2SU;BYMONTH=3", "END:DAYLIGHT",
+    "END:VTIMEZONE"])
+
+
+def calendar_of(*events, zone=None):
+    lines = ["BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Phone//EN"] + ([zone] if zone else [])
+    for uid, props, summary in events:
+        lines += ["BEGIN:VEVENT", "UID:" + uid, "DTSTAMP:20260101T000000Z"] + props + [
+            "SUMMARY:" + summary, "END:VEVENT"]
+    return "\r\n".join(lines + ["END:VCALENDAR", ""])
+
+
+def phone_files_where_the_phone_shows_them(ctx):
+    """What a phone or Outlook sends: each on the day the phone shows it, what
+    is lost said event by event, once; the files never rewritten."""
+    synced(ctx)
+    long_text = "Réunion " * 25 + "🎉"
+    ctx.calendar.put("cours.ics", calendar_of(
+        ("cours@phone", ["DTSTART;VALUE=DATE:20270104", "RRULE:FREQ=WEEKLY"], "Cours"),
+        ("cours@phone", ["RECURRENCE-ID;VALUE=DATE:20270104", "DTSTART;VALUE=DATE:20270105"],
+         "Cours (déplacé)")))
+    # (A lone occurrence, an invitation without its series, is refused by
+    # Radicale as "Main component missing": the import fixtures hold one.)
+    ctx.calendar.put("stage.ics", calendar_of(
+        ("stage@phone", ["DTSTART;VALUE=DATE:20260706", "DTEND;VALUE=DATE:20260710"],
+         "Stage de voile")))
+    ctx.calendar.put("seattle.ics", calendar_of(
+        ("040000008200E00074C5B7101A82E008@outlook",
+         ['DTSTART;TZID="Pacific Standard Time":20260310T200000'], "Appel avec Seattle"),
+        zone=OUTLOOK_ZONE))
+    ctx.calendar.put("long.ics", calendar_of(
+        ("long@phone", ["DTSTART;VALUE=DATE:20260715"], long_text)))
+    ctx.expected += [(5, 1, 2027, "Cours (déplacé)"), (6, 7, 2026, "Stage de voile"), (11, 3, 2026, "Appel avec Seattle"),
+                     (15, 7, 2026, ("Réunion " * 7).rstrip())]
+    r = ctx.cycle(check=False)
+    for said in ("répétition WEEKLY non reprise, seule la date du 05/01/2027",
+                 "dure 4 jours", "texte coupé à 56 caractères, caractères remplacés"):
+        assert r.stderr.count(said) == 1, said + "\n" + r.stderr
+    items = ctx.calendar.items()
+    r = ctx.cycle(check=False)
+    assert r.stderr == "", "said again: " + r.stderr
+    assert ctx.calendar.items() == items, "the server's files changed"
+
+
+def any_name_round_trips(ctx):
+    """A file another program named with a tab: every sync after it succeeds."""
+    synced(ctx)
+    with open(os.path.join(ctx.vdir, "a\tb.ics"), "w", newline="") as f:
+        f.write(calendar_of(("ab@local", ["DTSTART;VALUE=DATE:20260817"], "Nommé à la main")))
+    ctx.expected.append((17, 8, 2026, "Nommé à la main"))
+    ctx.cycle()
+    r = ctx.cycle()
+    assert r.stderr == "" and "0 ajouté(s)" in r.stdout, r.stdout + r.stderr
+
+
 def lost_state_in_another_zone(ctx):
     """A timed event read in Paris, the state deleted, then a sync in Los
     Angeles: tied again, nothing doubled on either side."""
@@ -590,11 +652,19 @@ def exact_texts_across_two_diaries(ctx):
         assert "SUMMARY:*" not in text, text
     other = Context(ctx.server_, os.path.dirname(ctx.root), ctx.name + "_b", ctx.tool,
                     calendar=ctx.calendar)
-    other.expected = list(ctx.expected)
+    # A phone's flight, read in Paris by the first diary, in Los Angeles by the second.
+    ctx.calendar.put("vol.ics", phone_event("vol@phone", (10, 3, 2027), "Vol de nuit").replace(
+        "DTSTART:20270310T093000", "DTSTART;TZID=America/Los_Angeles:20270310T233000"))
+    ctx.expected.append((11, 3, 2027, "Vol de nuit"))
+    ctx.cycle(tz="Europe/Paris", check=False)
+    other.expected = ctx.expected[:-1] + [(10, 3, 2027, "Vol de nuit")]
     write_diary(other.diary, [])
     items = ctx.calendar.items()
-    other.cycle()
+    other.cycle(tz="America/Los_Angeles", check=False)
     assert ctx.calendar.items() == items, "the second diary sent files"
+    other.cycle(tz="America/Los_Angeles", check=False)
+    ctx.cycle(tz="Europe/Paris", check=False)
+    assert ctx.calendar.items() == items, "a diary sent files"
 
 
 KILL_POINTS = ["rename", "unlink", "fsync", "syncfs", "openat", "write"]
@@ -698,6 +768,8 @@ SCENARIOS = [
     ("annule_serveur", cancelled_on_server_deletes_once),
     ("series", series_shown_on_their_next_date),
     ("fuseau_sans_etat", lost_state_in_another_zone),
+    ("fichiers_du_telephone", phone_files_where_the_phone_shows_them),
+    ("nom_quelconque", any_name_round_trips),
     ("deux_agendas", exact_texts_across_two_diaries),
     ("mille", a_thousand_events),
 ]
