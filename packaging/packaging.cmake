@@ -23,6 +23,7 @@ install(FILES ${CMAKE_BINARY_DIR}/compressed/quovarin.1.gz
               ${CMAKE_BINARY_DIR}/compressed/quovarin-outil.1.gz
         DESTINATION share/man/man1)
 install(FILES completion/quovarin-outil DESTINATION share/bash-completion/completions)
+install(FILES completion/_quovarin-outil DESTINATION share/zsh/vendor-completions)
 install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/compressed/changelog.gz
         DESTINATION share/doc/quovarines)
 

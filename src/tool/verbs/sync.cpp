@@ -1,0 +1,22 @@
+// sync: the events and a vdir folder brought together, both ways.
+#include "tool/sync/sync.h"
+
+#include "store/instance_lock.h"
+#include "tool/events/diary_files.h"
+#include "tool/verbs/verbs.h"
+
+namespace qv {
+
+int sync_events(const ToolOptions& o, ToolStreams& io) {
+    constexpr int kConflicts = 3;
+    const std::string& vdir = o.operands.at(0);
+    if (vdir.empty()) throw UsageError{"sync attend un seul dossier vdir"};
+    const InstanceLock lock = lock_for_change(o.folder, "rien n'a été synchronisé");
+    Loaded l = load(o.folder, !o.dry_run);
+    const SyncOutcome r = sync_with_vdir({o.folder, vdir, today_of(o), o.dry_run}, *l.table,
+                                         l.settings, io.out, io.err);
+    if (r.failure) throw Failure{*r.failure};
+    return r.conflicts > 0 ? kConflicts : 0;
+}
+
+}  // namespace qv
