@@ -72,9 +72,12 @@ IncomingEvents events_from_csv(const std::string& text) {
         std::string event_text = rec.fields[static_cast<std::size_t>(text_col)];
         const bool yearly = event_text.find_first_not_of(' ') != std::string::npos &&
                             event_text[event_text.find_first_not_of(' ')] == '*';
-        out.events.push_back({*date, std::move(event_text),
+        out.events.push_back({*date,
+                              std::move(event_text),
                               yearly ? EventKind::anniversary : EventKind::dated,
-                              line_name(rec.line), false, {}});
+                              line_name(rec.line),
+                              false,
+                              {}});
     }
     return out;
 }

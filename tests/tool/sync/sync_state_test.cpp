@@ -12,10 +12,11 @@ namespace {
 TEST(SyncStateTest, EntriesComeBackAsWrittenWhateverTheirNamesAndTextsHold) {
     SyncState state{"/home/léa/agenda vdir", {}};
     state.entries = {
-        {"a\tb.ics", 0x0123456789abcdefull, EventKey{EventKind::dated, 31, 12, 2099, "Tab\there 100% \x82t\xE9"},
-         0, false},
+        {"a\tb.ics", 0x0123456789abcdefull,
+         EventKey{EventKind::dated, 31, 12, 2099, "Tab\there 100% \x82t\xE9"}, 0, false},
         {"b\nc.ics", 1, EventKey{EventKind::anniversary, 29, 2, 0, "* Anniversaire"}, 0, false},
-        {"c d%41\xC3\xA9.ics", 2, EventKey{EventKind::feast, 0, 0, 0, "* Jour de P\x83ques"}, 2026, false},
+        {"c d%41\xC3\xA9.ics", 2, EventKey{EventKind::feast, 0, 0, 0, "* Jour de P\x83ques"}, 2026,
+         false},
         {"d.ics", 3, std::nullopt, 0, false},
         {"e.ics", 4, EventKey{EventKind::dated, 1, 1, 1900, ""}, 0, true},
     };
