@@ -174,9 +174,8 @@ class Planner {
             // The diary's copy was only a glimpse of the file: the file stays,
             // and comes back only once it changes.
             plan_.notes.push_back(item->name + " : « " + describe(*e.event) +
-                                  " » supprimé de l'agenda, mais l'agenda n'en tenait qu'une "
-                                  "partie (une date d'une série, le premier jour de plusieurs) ; "
-                                  "le fichier reste dans le dossier");
+                                  " » supprimé de l'agenda, qui n'en tenait qu'une approximation "
+                                  "; le fichier reste dans le dossier");
             plan_.state.entries.push_back({e.file, e.fingerprint, std::nullopt, 0, false});
         } else if (item && !changed) {
             plan_.removed.push_back({e.file, describe(*e.event)});
