@@ -21,7 +21,10 @@ struct RecurrenceRule {
     std::vector<int> by_month, by_month_day, by_year_day;
     std::vector<std::pair<int, int>> by_day;  // (ordinal, 0 = every; weekday, 0 = Sunday)
     int week_start = 1;                       // Monday
-    // Parts that a day-by-day reading cannot follow (BYWEEKNO, BYSETPOS, times).
+    // Positions among the dates of each period (BYSETPOS: 1 the first, -1 the last).
+    std::vector<int> by_set_pos;
+    // Parts that a day-by-day reading cannot follow (BYWEEKNO, frequencies
+    // below a day); the times of a day (BYHOUR...) change no date.
     bool beyond_days = false;
 };
 
