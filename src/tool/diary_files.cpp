@@ -58,7 +58,8 @@ Loaded load(const std::string& folder, bool for_writing) {
     return l;
 }
 
-InstanceLock lock_for_change(const std::string& folder, const std::string& refused) {
+InstanceLock lock_for_change(const std::string& folder, const std::string& refused,
+                             int busy_status) {
     check_folder(folder);
     auto lock = InstanceLock::acquire(folder);
     if (!lock)
@@ -67,7 +68,8 @@ InstanceLock lock_for_change(const std::string& folder, const std::string& refus
                                  " : attendez qu'il ait fini"
                            : "quovarin est lancé dans le dossier " + quoted(folder) +
                                  " : quittez-le d'abord") +
-                      " ; " + refused};
+                          " ; " + refused,
+                      busy_status};
     return std::move(*lock);
 }
 

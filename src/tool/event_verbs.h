@@ -12,5 +12,6 @@ int add_event(const ToolOptions& o, ToolStreams& io);
 int list_events(const ToolOptions& o, ToolStreams& io);
 int search_events(const ToolOptions& o, ToolStreams& io);  // 1 when nothing matches
 int delete_events(const ToolOptions& o, ToolStreams& io);
+int create_diary(const ToolOptions& o, ToolStreams& io);  // creer
 
 }  // namespace qv

@@ -17,12 +17,14 @@
 #include "tool/agenda.h"
 #include "tool/csv.h"
 #include "tool/diary_files.h"
+#include "tool/diary_location.h"
 #include "tool/event_output.h"
 #include "tool/event_verbs.h"
 #include "tool/icalendar_writer.h"
 #include "tool/import_plan.h"
 #include "tool/output_file.h"
 #include "tool/printable.h"
+#include "tool/reminders/send_reminders.h"
 #include "tool/sync.h"
 #include "tool/text_encoding.h"
 #include "tool/tool_options.h"
@@ -175,7 +177,14 @@ int bad_usage(const UsageError& e, ToolStreams& io) {
 }
 
 int sync(const ToolOptions& o, ToolStreams& io) {
-    const InstanceLock lock = lock_for_change(o.folder, "rien n'a été synchronisé");
+    std::optional<InstanceLock> lock;
+    try {
+        lock.emplace(lock_for_change(o.folder, "rien n'a été synchronisé", kDiaryBusy));
+    } catch (const Failure& f) {
+        // A timer meeting an open diary skips this run; the next one catches up.
+        if (f.status == kDiaryBusy && o.only_if_free) return kDiaryBusy;
+        throw;
+    }
     Loaded l = load(o.folder, !o.dry_run);
     const SyncOutcome r = sync_with_vdir({o.folder, o.vdir, today_of(o), o.dry_run}, *l.table,
                                          l.settings, io.out, io.err);
@@ -194,7 +203,10 @@ int run_command(const std::variant<ToolOptions, HelpAsked, VersionAsked, UsageEr
         return 0;
     }
     if (const UsageError* e = std::get_if<UsageError>(&parsed)) return bad_usage(*e, io);
-    const ToolOptions& o = std::get<ToolOptions>(parsed);
+    ToolOptions o = std::get<ToolOptions>(parsed);
+    if (!o.folder_given)
+        o.folder = diary_folder(
+            o.command == ToolCommand::create_diary ? PairNeeded::no : PairNeeded::yes, io.err);
     try {
         switch (o.command) {
             case ToolCommand::agenda:
@@ -213,6 +225,10 @@ int run_command(const std::variant<ToolOptions, HelpAsked, VersionAsked, UsageEr
                 return delete_events(o, io);
             case ToolCommand::sync:
                 return sync(o, io);
+            case ToolCommand::create_diary:
+                return create_diary(o, io);
+            case ToolCommand::reminders:
+                return send_reminders(o, io);
         }
     } catch (const UsageError& e) {
         return bad_usage(e, io);
@@ -238,7 +254,7 @@ int run_tool(const std::vector<std::string>& args, ToolStreams io) {
         }
     } catch (const Failure& f) {
         io.err << "quovarin-outil : " << printable(f.what) << "\n";
-        status = kFailure;
+        status = f.status;
     } catch (const std::bad_alloc&) {
         io.err << "quovarin-outil : mémoire insuffisante\n";
         status = kFailure;

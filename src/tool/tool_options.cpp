@@ -3,6 +3,8 @@
 #include <charconv>
 #include <ctime>
 
+#include "tool/date_words.h"
+
 namespace qv {
 
 const char* const kToolHelp =
@@ -15,7 +17,7 @@ const char* const kToolHelp =
     "  export           écrit les événements en iCalendar (.ics) ou en CSV\n"
     "  import FICHIER   ajoute les événements d'un fichier iCalendar ou CSV\n"
     "                   (« - » : l'entrée standard)\n"
-    "  ajouter JJ/MM/AAAA TEXTE...\n"
+    "  ajouter JOUR TEXTE...\n"
     "                   ajoute un événement (JJ/MM pour un anniversaire, texte\n"
     "                   commençant par « * » ; PAQUES, ASCENSION, PENTECOTE sans date)\n"
     "  liste            les événements de --de à --a (par défaut les 30 jours à venir)\n"
@@ -25,33 +27,47 @@ const char* const kToolHelp =
     "  sync DOSSIER     synchronise les événements avec un dossier vdir (les\n"
     "                   fichiers .ics que vdirsyncer tient à jour avec un serveur\n"
     "                   CalDAV), dans les deux sens\n"
+    "  creer            crée un journal vide (quovarin.don et quovarin.idx)\n"
+    "  rappels          une notification du bureau par événement de la fenêtre\n"
+    "                   critique, une seule fois par jour\n"
     "\n"
     "Options :\n"
-    "  --dossier DOSSIER    dossier des fichiers (par défaut le dossier courant)\n"
-    "  --date JJ/MM/AAAA    date du jour à utiliser au lieu de celle du système\n"
+    "  --dossier DOSSIER    dossier des fichiers (par défaut QUOVARIN_DOSSIER, sinon la\n"
+    "                       ligne « dossier = » de ~/.config/quovarines/quovarines.conf,\n"
+    "                       sinon le dossier courant)\n"
+    "  --date JOUR          date du jour à utiliser au lieu de celle du système\n"
     "                       (supprimer : date des événements à supprimer)\n"
-    "  --avance N           agenda : jours à venir (0 à 99, par défaut ceux du fichier)\n"
-    "  --retard N           agenda : jours de retard (0 à 99, par défaut ceux du fichier)\n"
+    "  --avance N           agenda, rappels : jours à venir (0 à 99, par défaut ceux du\n"
+    "                       fichier)\n"
+    "  --retard N           agenda, rappels : jours de retard (0 à 99, par défaut ceux\n"
+    "                       du fichier)\n"
     "  --format ics|csv     export et import : format (sinon d'après le nom du fichier)\n"
     "  --format text|tsv|json\n"
     "                       agenda, liste, chercher : lignes alignées (par défaut), champs\n"
     "                       séparés par des tabulations (date AAAA-MM-JJ, jours, urgence,\n"
     "                       texte) ou tableau JSON\n"
-    "  --de JJ/MM/AAAA      liste : premier jour (par défaut aujourd'hui)\n"
-    "  --a JJ/MM/AAAA       liste : dernier jour (par défaut 30 jours après le premier)\n"
+    "  --de JOUR            liste : premier jour (par défaut aujourd'hui)\n"
+    "  --a JOUR             liste : dernier jour (par défaut 30 jours après le premier)\n"
     "  --texte MOTS         supprimer : les événements dont le texte contient ces mots\n"
     "  --tous               supprimer : tous les événements choisis, même plusieurs\n"
     "  --sortie FICHIER     export : fichier à écrire (par défaut la sortie standard)\n"
     "  --annees AAAA[-AAAA] export : années des fêtes mobiles (par défaut l'année en cours)\n"
-    "  --essai              import, ajouter, supprimer, sync : montre ce qui serait\n"
-    "                       fait sans rien modifier\n"
+    "  --essai              import, ajouter, supprimer, sync, rappels : montre ce qui\n"
+    "                       serait fait sans rien modifier\n"
+    "  --si-libre           sync : code 75 sans message quand quovarin tient le journal\n"
     "  --help               affiche cette aide\n"
     "  --version            affiche la version\n"
     "\n"
+    "JOUR : JJ/MM/AAAA, AAAA-MM-JJ, JJ/MM (la prochaine fois, aujourd'hui compris),\n"
+    "aujourd'hui, demain, après-demain, hier, lundi…dimanche (le prochain, pas\n"
+    "aujourd'hui), +N ou -N jours.\n"
+    "\n"
     "Codes de sortie : 0 réussite, 1 échec (message sur la sortie d'erreur),\n"
     "2 mauvaise utilisation, 3 sync terminée avec des conflits (les deux versions\n"
-    "gardées, chaque conflit décrit sur la sortie d'erreur).\n"
-    "Variable d'environnement : NO_COLOR (non vide) supprime les couleurs.\n";
+    "gardées, chaque conflit décrit sur la sortie d'erreur), 75 sync refusée parce\n"
+    "que quovarin tient le journal (la suivante fera le travail).\n"
+    "Variables d'environnement : QUOVARIN_DOSSIER, le dossier du journal ; NO_COLOR\n"
+    "(non vide) supprime les couleurs.\n";
 
 const char* const kToolVersion = "quovarin-outil (Quovarines) 1.0\n";
 
@@ -104,10 +120,11 @@ constexpr CommandName kCommands[] = {
     {"import", ToolCommand::import_events},    {"ajouter", ToolCommand::add_event},
     {"liste", ToolCommand::list_events},       {"chercher", ToolCommand::search_events},
     {"supprimer", ToolCommand::delete_events}, {"sync", ToolCommand::sync},
+    {"creer", ToolCommand::create_diary},      {"rappels", ToolCommand::reminders},
 };
 
 constexpr const char* kCommandList =
-    "agenda, export, import, ajouter, liste, chercher, supprimer ou sync";
+    "agenda, export, import, ajouter, liste, chercher, supprimer, sync, creer ou rappels";
 
 const char* command_name(ToolCommand c) {
     for (const CommandName& n : kCommands) {
@@ -123,10 +140,21 @@ std::optional<ToolCommand> command_named(const std::string& name) {
     return std::nullopt;
 }
 
-std::optional<CivilDate> diary_date(const std::string& s) {
-    const auto d = parse_date(s);
+// A date or date words, counted from `today`, in the diary's years.
+std::optional<CivilDate> diary_date(const std::string& s, const CivilDate& today) {
+    const auto d = typed_day(s, today);
     if (!d || !year_in_range(d->year)) return std::nullopt;
     return d;
+}
+
+std::string not_a_day(const std::string& option, const std::string& value) {
+    return option + " : « " + value + " » n'est pas un jour de 1900 à 2099 (" + kDayForms + ")";
+}
+
+// "-3" is three days ago, not an option.
+bool is_day_count(const std::string& arg) {
+    return arg.size() > 1 && arg[0] == '-' &&
+           arg.find_first_not_of("0123456789", 1) == std::string::npos;
 }
 
 // The system date, local time.
@@ -152,15 +180,25 @@ std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError> parse_tool_option
     };
     std::vector<Used> used;
     std::optional<std::string> format;
+    struct TypedDay {
+        std::string option, value;
+    };
+    std::vector<TypedDay> days;
     for (; p.i < args.size(); ++p.i) {
         const std::string& arg = args[p.i];
         if (arg == "--help" || arg == "-h" || arg == "--aide") return HelpAsked{};
         if (arg == "--version") return VersionAsked{};
         if (arg == "--essai") {
             p.opts.dry_run = true;
-            used.push_back({arg,
-                            {ToolCommand::import_events, ToolCommand::add_event,
-                             ToolCommand::delete_events, ToolCommand::sync}});
+            used.push_back(
+                {arg,
+                 {ToolCommand::import_events, ToolCommand::add_event, ToolCommand::delete_events,
+                  ToolCommand::sync, ToolCommand::reminders}});
+            continue;
+        }
+        if (arg == "--si-libre") {
+            p.opts.only_if_free = true;
+            used.push_back({arg, {ToolCommand::sync}});
             continue;
         }
         if (arg == "--tous") {
@@ -174,7 +212,7 @@ std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError> parse_tool_option
                               args.end());
             break;
         }
-        if (arg == "-" || !arg.starts_with("-")) {
+        if (arg == "-" || !arg.starts_with("-") || is_day_count(arg)) {
             if (p.command) {
                 p.operands.push_back(arg);
             } else if (const auto c = command_named(arg)) {
@@ -196,18 +234,18 @@ std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError> parse_tool_option
         if (name == "--dossier") {
             if (v->empty()) return UsageError{"--dossier : nom de dossier vide"};
             p.opts.folder = *v;
+            p.opts.folder_given = true;
         } else if (name == "--date") {
-            p.opts.today = parse_date(*v);
-            if (!p.opts.today || !year_in_range(p.opts.today->year))
-                return UsageError{"--date : « " + *v +
-                                  " » n'est pas une date JJ/MM/AAAA de 1900 à 2099"};
+            // Its words count from the system's day.
+            p.opts.today = diary_date(*v, system_today());
+            if (!p.opts.today) return UsageError{not_a_day(name, *v)};
         } else if (name == "--avance" || name == "--retard") {
             const auto n = whole_number(*v);
             if (!n || *n < 0 || *n > 99)
                 return UsageError{name + " : « " + *v +
                                   " » n'est pas un nombre de jours de 0 à 99"};
             (name == "--avance" ? p.opts.days_ahead : p.opts.days_overdue) = *n;
-            used.push_back({name, {ToolCommand::agenda}});
+            used.push_back({name, {ToolCommand::agenda, ToolCommand::reminders}});
         } else if (name == "--format") {
             format = *v;  // its values depend on the command
             used.push_back(
@@ -225,11 +263,8 @@ std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError> parse_tool_option
                                   " » n'est pas une année ou une suite AAAA-AAAA de 1900 à 2099"};
             used.push_back({name, {ToolCommand::export_events}});
         } else if (name == "--de" || name == "--a") {
-            const auto d = diary_date(*v);
-            if (!d)
-                return UsageError{name + " : « " + *v +
-                                  " » n'est pas une date JJ/MM/AAAA de 1900 à 2099"};
-            (name == "--de" ? p.opts.from : p.opts.to) = d;
+            // Counted from --date, which may come later on the line.
+            days.push_back({name, *v});
             used.push_back({name, {ToolCommand::list_events}});
         } else if (name == "--texte") {
             p.opts.text_words = *v;
@@ -237,6 +272,11 @@ std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError> parse_tool_option
         }
     }
     if (!p.command) return UsageError{std::string("commande manquante (") + kCommandList + ")"};
+    for (const TypedDay& d : days) {
+        const auto day = diary_date(d.value, today_of(p.opts));
+        if (!day) return UsageError{not_a_day(d.option, d.value)};
+        (d.option == "--de" ? p.opts.from : p.opts.to) = day;
+    }
     p.opts.command = *p.command;
     for (const Used& u : used) {
         bool fits = false;

@@ -19,7 +19,9 @@ enum class ToolCommand {
     list_events,
     search_events,
     delete_events,
-    sync
+    sync,
+    create_diary,
+    reminders
 };
 enum class FileFormat { icalendar, csv };
 // How agenda, liste and chercher print their events.
@@ -28,8 +30,9 @@ enum class OutputFormat { text, tsv, json };
 struct ToolOptions {
     ToolCommand command = ToolCommand::agenda;
     std::string folder = ".";
+    bool folder_given = false;  // --dossier; else the folder is looked for
     std::optional<CivilDate> today;
-    std::optional<int> days_ahead, days_overdue;      // agenda
+    std::optional<int> days_ahead, days_overdue;      // agenda, rappels
     OutputFormat output_format = OutputFormat::text;  // agenda, liste, chercher
     std::optional<FileFormat> format;                 // export, import
     std::string output;                               // export; empty: standard output
@@ -42,6 +45,7 @@ struct ToolOptions {
     std::optional<std::string> text_words;            // supprimer
     bool all = false;                                 // supprimer
     std::string vdir;                                 // sync
+    bool only_if_free = false;                        // sync: quiet when the diary is busy
 };
 
 struct HelpAsked {};
