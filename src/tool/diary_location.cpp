@@ -18,14 +18,15 @@ bool exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-// A folder chosen by a setting must be there, and hold the diary unless it is
-// about to be made: else every verb would quietly work on nothing.
+// A folder chosen by a setting must be there and hold the diary, unless creer
+// is about to make them: else every verb would quietly work on nothing.
 std::string checked(const std::string& folder, const std::string& origin, PairNeeded pair) {
+    if (pair == PairNeeded::no) return folder;
     struct stat st;
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         throw Failure{"le dossier " + quoted(folder) + " donné par " + origin + " n'existe pas"};
     const PairPaths files(folder);
-    if (pair == PairNeeded::yes && (!exists(files.data) || !exists(files.index)))
+    if (!exists(files.data) || !exists(files.index))
         throw Failure{"le dossier " + quoted(folder) + " donné par " + origin +
                       " ne contient pas " + kDataFileName + " et " + kIndexFileName +
                       " (« quovarin-outil creer » les crée)"};

@@ -8,7 +8,7 @@
 
 namespace qv {
 
-enum class PairNeeded { yes, no };  // no: creer, which makes the pair
+enum class PairNeeded { yes, no };  // no: creer, which makes the folder and the pair
 
 // The folder when --dossier is not given, or a Failure naming the setting
 // that points to a missing folder or to one without its pair. Problems in the

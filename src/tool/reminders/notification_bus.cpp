@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace qv {
 namespace {
@@ -35,9 +36,12 @@ std::string why(int r, const sd_bus_error& e) {
     return std::strerror(-r);
 }
 
+// Nobody owns the name, and the bus could not start a server for it.
 bool no_service(const sd_bus_error& e) {
     return sd_bus_error_has_name(&e, SD_BUS_ERROR_SERVICE_UNKNOWN) ||
-           sd_bus_error_has_name(&e, SD_BUS_ERROR_NAME_HAS_NO_OWNER);
+           sd_bus_error_has_name(&e, SD_BUS_ERROR_NAME_HAS_NO_OWNER) ||
+           (e.name != nullptr &&
+            std::string_view(e.name).starts_with("org.freedesktop.DBus.Error.Spawn."));
 }
 
 }  // namespace
@@ -60,7 +64,7 @@ std::variant<NotificationBus, std::string> NotificationBus::connect() {
     if (r < 0) {
         if (no_service(error.e))
             return std::string("aucun service de notifications (") + kService +
-                   ") sur le bus de session : le bureau n'en a pas lancé";
+                   ") sur le bus de session : " + why(r, error.e);
         return "le service de notifications (" + std::string(kService) +
                ") ne répond pas : " + why(r, error.e);
     }
