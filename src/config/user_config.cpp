@@ -83,8 +83,11 @@ UserConfig read_user_config(const std::string& path) {
         } else if (name == "apres_enregistrement") {
             config.after_save = ConfigSetting{value, n};
         } else {
-            config.problems.push_back(where + " : réglage inconnu « " + name +
-                                      " » (dossier, apres_enregistrement)");
+            std::string problem = where;
+            problem += " : réglage inconnu « ";
+            problem += name;
+            problem += " » (dossier, apres_enregistrement)";
+            config.problems.push_back(std::move(problem));
         }
     }
     return config;

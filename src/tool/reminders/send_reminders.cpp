@@ -31,7 +31,7 @@ std::string read_all(const std::string& path) {
 }
 
 std::string state_folder() {
-    const std::string folder = user_state_folder();
+    std::string folder = user_state_folder();
     if (folder.empty())
         throw Failure{"ni XDG_STATE_HOME ni HOME ne donnent de dossier où noter les rappels"};
     return folder;
