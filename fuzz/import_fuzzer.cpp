@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "tool/import_plan.h"
-#include "tool/incoming_event.h"
-#include "tool/text_encoding.h"
+#include "tool/events/import_plan.h"
+#include "tool/events/incoming_event.h"
+#include "tool/events/text_encoding.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);

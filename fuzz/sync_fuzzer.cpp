@@ -11,7 +11,7 @@
 
 #include "dates/feasts.h"
 #include "store/event_record.h"
-#include "tool/sync_plan.h"
+#include "tool/sync/sync_plan.h"
 
 namespace {
 

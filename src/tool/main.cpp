@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tool/tool_command.h"
+#include "tool/run_tool.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

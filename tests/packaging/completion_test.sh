@@ -9,7 +9,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 mkdir vdir "mon dossier"
-touch agenda.ics tableur.csv
+touch agenda.ics tableur.csv quovarin.don quovarin.idx notes.txt
 
 failures=0
 # check EXPECTED WORD...: the words as readline splits them, the last being the one completed
@@ -40,6 +40,7 @@ check "--date --dossier --essai --format --help" quovarin-outil import -
 check "--essai" quovarin-outil ajouter --e
 check "--a --date --de --dossier --format --help" quovarin-outil liste --
 check "--texte --tous" quovarin-outil supprimer --t
+check "--jour" quovarin-outil supprimer --j
 check "--essai" quovarin-outil sync vdir --e
 check "--si-libre" quovarin-outil sync vdir --s
 check "--avance --date --dossier --essai --help --retard" quovarin-outil rappels --
@@ -55,6 +56,8 @@ check "csv ics json text tsv" quovarin-outil --format ""
 check "agenda.ics mon dossier tableur.csv vdir" quovarin-outil import ""
 check "tableur.csv" quovarin-outil import t
 check "tableur.csv" quovarin-outil export --sortie t
+check "quovarin.don quovarin.idx" quovarin-outil export --sortie q
+check "" quovarin-outil import q
 check "mon dossier vdir" quovarin-outil --dossier ""
 check "mon dossier" quovarin-outil agenda --dossier=m
 check "mon dossier vdir" quovarin-outil sync ""

@@ -17,6 +17,7 @@ contents="$(dpkg-deb -c "$deb" | awk '{print $6}')"
 for path in ./usr/bin/quovarin ./usr/bin/quovarin-outil \
             ./usr/share/man/man1/quovarin.1.gz ./usr/share/man/man1/quovarin-outil.1.gz \
             ./usr/share/bash-completion/completions/quovarin-outil \
+            ./usr/share/zsh/vendor-completions/_quovarin-outil \
             ./usr/share/doc/quovarines/copyright ./usr/share/doc/quovarines/changelog.gz \
             ./usr/lib/systemd/user/quovarines-rappels.service \
             ./usr/lib/systemd/user/quovarines-rappels.timer \

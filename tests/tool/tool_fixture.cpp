@@ -6,7 +6,7 @@
 #include "console/cp437.h"
 #include "dates/feasts.h"
 #include "store/files.h"
-#include "tool/tool_command.h"
+#include "tool/run_tool.h"
 
 namespace qv::test {
 

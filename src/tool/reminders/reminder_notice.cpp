@@ -2,9 +2,9 @@
 
 #include "console/cp437.h"
 #include "dates/day_number.h"
-#include "tool/date_text.h"
-#include "tool/printable.h"
-#include "tool/sync_state.h"
+#include "tool/events/date_text.h"
+#include "tool/events/fnv1a.h"
+#include "tool/output/printable.h"
 
 namespace qv {
 namespace {
@@ -13,30 +13,24 @@ std::string days(int n) {
     return std::to_string(n) + (n > 1 ? " jours" : " jour");
 }
 
-std::string what_it_is(const AgendaLine& line) {
-    switch (line.urgency) {
-        case Urgency::overdue:
-            return "en retard de " + days(line.days);
-        case Urgency::today:
-            return "aujourd'hui";
-        case Urgency::coming:
-            return "dans " + days(line.days);
-    }
-    return "";
+std::string what_it_is(const Occurrence& o) {
+    if (o.days < 0) return "en retard de " + days(-o.days);
+    if (o.days == 0) return "aujourd'hui";
+    return "dans " + days(o.days);
 }
 
 }  // namespace
 
-ReminderNotice reminder_notice(const AgendaLine& line, const std::string& diary) {
-    const EventRecord& e = line.event;
+ReminderNotice reminder_notice(const Occurrence& event, const std::string& diary) {
+    const EventRecord& e = event.event;
     const CivilDate date = actual_date(e.day, e.month, e.year);
     std::string weekday = weekday_name(compute_day_number(e.day, e.month, e.year));
     weekday.erase(weekday.find_last_not_of(' ') + 1);
     ReminderNotice n;
-    n.key = fingerprint(diary + '\0' + iso_date(date) + '\0' + e.text);
+    n.key = fnv1a(diary + '\0' + iso_date(date) + '\0' + e.text);
     n.summary = printable(to_utf8(e.text));
-    n.body = weekday + " " + two_digit_date(date) + ", " + what_it_is(line);
-    n.critical = line.urgency != Urgency::coming;
+    n.body = weekday + " " + two_digit_date(date) + ", " + what_it_is(event);
+    n.critical = event.days <= 0;
     return n;
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "tool/agenda.h"
+#include "tool/events/occurrences.h"
 
 namespace qv {
 
@@ -17,7 +17,7 @@ struct ReminderNotice {
 };
 
 // `diary` is the diary's full path, so that two diaries keep apart.
-ReminderNotice reminder_notice(const AgendaLine& line, const std::string& diary);
+ReminderNotice reminder_notice(const Occurrence& event, const std::string& diary);
 
 // "&", "<" and ">" as entities, for a server that reads the body as markup.
 std::string markup_escaped(std::string_view text);

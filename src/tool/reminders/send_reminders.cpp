@@ -10,8 +10,9 @@
 
 #include "config/user_config.h"
 #include "store/instance_lock.h"
-#include "tool/diary_files.h"
-#include "tool/output_file.h"
+#include "tool/events/diary_files.h"
+#include "tool/events/occurrences.h"
+#include "tool/output/output_file.h"
 #include "tool/reminders/notification_bus.h"
 #include "tool/reminders/sent_reminders.h"
 
@@ -56,8 +57,8 @@ std::vector<ReminderNotice> due_notices(const ToolOptions& o, const CivilDate& t
     if (o.days_overdue) l.settings.days_overdue = static_cast<std::int16_t>(*o.days_overdue);
     const std::string diary = full_path(o.folder);
     std::vector<ReminderNotice> due;
-    for (const AgendaLine& line : agenda_lines(*l.table, l.settings, today)) {
-        ReminderNotice n = reminder_notice(line, diary);
+    for (const Occurrence& event : critical_occurrences(*l.table, l.settings, today)) {
+        ReminderNotice n = reminder_notice(event, diary);
         if (!sent.contains(n.key)) due.push_back(std::move(n));
     }
     return due;

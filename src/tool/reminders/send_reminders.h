@@ -2,8 +2,8 @@
 // once a day.
 #pragma once
 
-#include "tool/tool_command.h"
-#include "tool/tool_options.h"
+#include "tool/output/tool_streams.h"
+#include "tool/verbs/tool_options.h"
 
 namespace qv {
 

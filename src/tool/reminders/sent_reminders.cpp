@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "tool/date_text.h"
+#include "tool/events/date_text.h"
 
 namespace qv {
 namespace {

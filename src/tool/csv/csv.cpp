@@ -1,0 +1,139 @@
+#include "tool/csv/csv.h"
+
+#include "dates/day_number.h"
+#include "tool/events/date_text.h"
+
+namespace qv {
+namespace {
+
+std::string quoted(const std::string& field) {
+    if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
+    std::string out = "\"";
+    for (char c : field) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string trimmed_name(const std::string& s) {
+    const auto end = s.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
+}
+
+char separator_of(std::string_view text) {
+    bool in_quotes = false, comma = false, semicolon = false;
+    for (char c : text) {
+        if (c == '"') in_quotes = !in_quotes;
+        if (in_quotes) continue;
+        if (c == '\n' || c == '\r') break;
+        comma |= c == ',';
+        semicolon |= c == ';';
+    }
+    return semicolon && !comma ? ';' : ',';
+}
+
+}  // namespace
+
+std::string write_csv(const std::vector<OutgoingEvent>& events) {
+    std::string out = "date,jour,texte\r\n";
+    for (const OutgoingEvent& e : events) {
+        const std::int32_t n = compute_day_number(e.date);
+        out += two_digit_date(e.date) + "," + trimmed_name(weekday_name(n)) + "," + quoted(e.text) +
+               "\r\n";
+    }
+    return out;
+}
+
+namespace {
+
+// The records of a text, read one character at a time.
+class CsvParser {
+  public:
+    explicit CsvParser(std::string_view text) : text_(text), sep_(separator_of(text)) {}
+
+    std::variant<std::vector<CsvRecord>, CsvError> records() {
+        for (i_ = 0; i_ < text_.size(); ++i_) {
+            // Bounded before it is kept: a hostile record cannot take the memory.
+            if (i_ - record_start_ > kMaxCsvRecord)
+                return CsvError{current_.line, "ligne de plus de 1 Mio (1 048 576 octets)"};
+            if (in_quotes_) {
+                quoted_char(text_[i_]);
+            } else if (auto error = plain_char(text_[i_])) {
+                return *error;
+            }
+        }
+        if (in_quotes_) return CsvError{current_.line, "guillemet ouvert jamais refermé"};
+        end_record(text_.size());
+        return std::move(records_);
+    }
+
+  private:
+    void quoted_char(char c) {
+        if (c == '"' && i_ + 1 < text_.size() && text_[i_ + 1] == '"') {
+            field_ += '"';
+            ++i_;
+        } else if (c == '"') {
+            in_quotes_ = false;
+        } else {
+            if (c == '\n') ++line_;
+            field_ += c;
+        }
+    }
+
+    std::optional<CsvError> plain_char(char c) {
+        if (c == '\r' && i_ + 1 < text_.size() && text_[i_ + 1] == '\n') return std::nullopt;
+        if (c == '\n' || c == '\r') {
+            ++line_;
+            end_record(i_ + 1);
+            return std::nullopt;
+        }
+        has_content_ = true;
+        if (c == sep_) {
+            end_field();
+        } else if (c == '"' && !field_started_) {
+            in_quotes_ = was_quoted_ = field_started_ = true;
+        } else if (was_quoted_) {
+            return CsvError{line_, "caractère après un guillemet fermant"};
+        } else {
+            field_ += c;
+            field_started_ = true;
+        }
+        return std::nullopt;
+    }
+
+    void end_field() {
+        current_.fields.push_back(std::move(field_));
+        field_.clear();
+        was_quoted_ = field_started_ = false;
+    }
+
+    void end_record(std::size_t next) {
+        if (has_content_) {
+            end_field();
+            records_.push_back(std::move(current_));
+        }
+        current_ = CsvRecord{line_, {}};
+        has_content_ = false;
+        record_start_ = next;
+    }
+
+    std::string_view text_;
+    char sep_;
+    std::size_t i_ = 0, record_start_ = 0;
+    std::vector<CsvRecord> records_;
+    CsvRecord current_{1, {}};
+    std::string field_;
+    int line_ = 1;
+    bool in_quotes_ = false, was_quoted_ = false, field_started_ = false, has_content_ = false;
+};
+
+}  // namespace
+
+std::variant<std::vector<CsvRecord>, CsvError> parse_csv(const std::string& input) {
+    std::string_view text = input;
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte-order mark
+    return CsvParser(text).records();
+}
+
+}  // namespace qv

@@ -1,0 +1,34 @@
+// Comma-separated values: RFC 4180 (quotes doubled inside quoted fields,
+// lines ended by CR LF), UTF-8, a header line.
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "tool/events/export_events.h"
+
+namespace qv {
+
+// Header "date,jour,texte"; the date as JJ/MM/AAAA, the weekday's name.
+std::string write_csv(const std::vector<OutgoingEvent>& events);
+
+// A record longer than this, line ends inside quotes included, is refused.
+inline constexpr std::size_t kMaxCsvRecord = 1 << 20;
+
+struct CsvRecord {
+    int line = 0;  // where the record begins, from 1
+    std::vector<std::string> fields;
+};
+
+struct CsvError {
+    int line = 0;
+    std::string what;
+};
+
+// Records as written, the header first; blank lines are skipped, LF alone
+// ends a line as CR LF does, and a header holding ";" but no "," makes ";"
+// the separator (as spreadsheets set to French write it).
+std::variant<std::vector<CsvRecord>, CsvError> parse_csv(const std::string& text);
+
+}  // namespace qv

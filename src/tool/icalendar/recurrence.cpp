@@ -1,0 +1,255 @@
+#include "tool/icalendar/recurrence.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace qv {
+namespace {
+
+std::optional<int> integer(std::string_view s) {
+    if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+    int v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+std::optional<int> weekday_of(std::string_view s) {
+    static constexpr std::string_view names[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
+    for (int i = 0; i < 7; ++i) {
+        if (s == names[i]) return i;
+    }
+    return std::nullopt;
+}
+
+bool integers(std::string_view list, std::vector<int>& out) {
+    while (!list.empty()) {
+        const auto comma = list.find(',');
+        const auto v = integer(list.substr(0, comma));
+        if (!v) return false;
+        out.push_back(*v);
+        list.remove_prefix(comma == std::string_view::npos ? list.size() : comma + 1);
+    }
+    return true;
+}
+
+bool weekdays(std::string_view list, std::vector<std::pair<int, int>>& out) {
+    while (!list.empty()) {
+        const auto comma = list.find(',');
+        const std::string_view item = list.substr(0, comma);
+        if (item.size() < 2) return false;
+        const auto day = weekday_of(item.substr(item.size() - 2));
+        const std::string_view n = item.substr(0, item.size() - 2);
+        const auto ordinal = n.empty() ? std::optional<int>(0) : integer(n);
+        if (!day || !ordinal) return false;
+        out.emplace_back(*ordinal, *day);
+        list.remove_prefix(comma == std::string_view::npos ? list.size() : comma + 1);
+    }
+    return true;
+}
+
+std::optional<CivilDate> until_date(std::string_view v) {
+    if (v.size() < 8) return std::nullopt;
+    const auto y = integer(v.substr(0, 4)), m = integer(v.substr(4, 2)),
+               d = integer(v.substr(6, 2));
+    if (!y || !m || !d) return std::nullopt;
+    return CivilDate{*d, *m, *y};
+}
+
+bool contains(const std::vector<int>& list, int v) {
+    return std::find(list.begin(), list.end(), v) != list.end();
+}
+
+// A BY list value counted from the end when negative: -1 is the last.
+bool matches_counted(const std::vector<int>& list, int position, int total) {
+    for (int v : list) {
+        if (v == position || (v < 0 && total + 1 + v == position)) return true;
+    }
+    return false;
+}
+
+struct Day {
+    std::int64_t days;
+    CivilDate date;
+    int weekday, year_day, month_length, year_length;
+};
+
+Day day_at(std::int64_t days) {
+    const CivilDate c = civil_from_days(days);
+    return {days,
+            c,
+            civil_weekday(days),
+            day_of_year(c),
+            gregorian_month_length(c.month, c.year),
+            gregorian_leap(c.year) ? 366 : 365};
+}
+
+bool in_period(const RecurrenceRule& r, const Day& start, const Day& d) {
+    std::int64_t n = 0;
+    if (r.freq == "DAILY") {
+        n = d.days - start.days;
+    } else if (r.freq == "WEEKLY") {
+        auto week = [&](const Day& x) { return x.days - (x.weekday - r.week_start + 7) % 7; };
+        n = (week(d) - week(start)) / 7;
+    } else if (r.freq == "MONTHLY") {
+        n = (d.date.year - start.date.year) * 12 + d.date.month - start.date.month;
+    } else if (r.freq == "YEARLY") {
+        n = d.date.year - start.date.year;
+    } else {
+        return false;
+    }
+    return n % r.interval == 0;
+}
+
+bool matches_weekday(const RecurrenceRule& r, const Day& d) {
+    const bool in_year = r.freq == "YEARLY" && r.by_month.empty();
+    for (const auto& [ordinal, weekday] : r.by_day) {
+        if (weekday != d.weekday) continue;
+        if (ordinal == 0 || (r.freq != "MONTHLY" && r.freq != "YEARLY")) return true;
+        const int position = in_year ? d.year_day : d.date.day;
+        const int total = in_year ? d.year_length : d.month_length;
+        const int from_start = (position - 1) / 7 + 1;
+        const int from_end = -((total - position) / 7 + 1);
+        if (ordinal == from_start || ordinal == from_end) return true;
+    }
+    return false;
+}
+
+// Without a day part the rule repeats the start's own day.
+bool on_starts_day(const RecurrenceRule& r, const Day& start, const Day& d) {
+    if (r.freq == "WEEKLY") return d.weekday == start.weekday;
+    if (r.freq == "MONTHLY") return d.date.day == start.date.day;
+    if (r.freq == "YEARLY")
+        return d.date.day == start.date.day &&
+               (!r.by_month.empty() || d.date.month == start.date.month);
+    return true;
+}
+
+bool matches_by_parts(const RecurrenceRule& r, const Day& d) {
+    if (!r.by_month.empty() && !contains(r.by_month, d.date.month)) return false;
+    if (!r.by_year_day.empty() && !matches_counted(r.by_year_day, d.year_day, d.year_length))
+        return false;
+    if (!r.by_month_day.empty() && !matches_counted(r.by_month_day, d.date.day, d.month_length))
+        return false;
+    return r.by_day.empty() || matches_weekday(r, d);
+}
+
+bool matches(const RecurrenceRule& r, const Day& start, const Day& d) {
+    if (!in_period(r, start, d) || !matches_by_parts(r, d)) return false;
+    if (r.by_day.empty() && r.by_month_day.empty() && r.by_year_day.empty())
+        return on_starts_day(r, start, d);
+    return true;
+}
+
+// The BY parts and WKST; any other part is one a day-by-day reading cannot follow.
+bool take_list_part(RecurrenceRule& r, const std::string& name, const std::string& v) {
+    if (name == "BYMONTH") return integers(v, r.by_month);
+    if (name == "BYMONTHDAY") return integers(v, r.by_month_day);
+    if (name == "BYYEARDAY") return integers(v, r.by_year_day);
+    if (name == "BYDAY") return weekdays(v, r.by_day);
+    if (name == "WKST") {
+        const auto d = weekday_of(v);
+        if (d) r.week_start = *d;
+        return d.has_value();
+    }
+    r.beyond_days = true;  // BYWEEKNO, BYSETPOS, BYHOUR...
+    return true;
+}
+
+// One NAME=VALUE part of a rule, both in upper case, into the rule; false when
+// the value cannot be read.
+bool take_part(RecurrenceRule& r, const std::string& name, const std::string& v) {
+    if (name == "FREQ") {
+        r.freq = v;
+        return true;
+    }
+    if (name == "INTERVAL") {
+        const auto n = integer(v);
+        if (n && *n >= 1) r.interval = *n;
+        return n && *n >= 1;
+    }
+    if (name == "COUNT") {
+        r.count = integer(v);
+        return r.count && *r.count >= 1;
+    }
+    if (name == "UNTIL") {
+        r.until = until_date(v);
+        return r.until.has_value();
+    }
+    return take_list_part(r, name, v);
+}
+
+}  // namespace
+
+std::optional<RecurrenceRule> parse_rrule(std::string_view value) {
+    RecurrenceRule r;
+    while (!value.empty()) {
+        const auto semi = value.find(';');
+        const std::string_view part = value.substr(0, semi);
+        value.remove_prefix(semi == std::string_view::npos ? value.size() : semi + 1);
+        if (part.empty()) continue;
+        const auto eq = part.find('=');
+        if (eq == std::string_view::npos) return std::nullopt;
+        std::string name(part.substr(0, eq));
+        std::transform(name.begin(), name.end(), name.begin(), ::toupper);
+        std::string v(part.substr(eq + 1));
+        std::transform(v.begin(), v.end(), v.begin(), ::toupper);
+        if (!take_part(r, name, v)) return std::nullopt;
+    }
+    if (r.freq.empty()) return std::nullopt;
+    if (r.freq != "DAILY" && r.freq != "WEEKLY" && r.freq != "MONTHLY" && r.freq != "YEARLY")
+        r.beyond_days = true;
+    return r;
+}
+
+namespace {
+
+// BYYEARDAY 60 to 62 alone, as the export writes a day kept past February's end.
+std::optional<std::pair<int, int>> yearly_by_year_day(const RecurrenceRule& r,
+                                                      const CivilDate& start) {
+    const int n = r.by_year_day.size() == 1 ? r.by_year_day[0] : 0;
+    if (n < 60 || n > 62 || !r.by_month.empty() || !r.by_month_day.empty() ||
+        day_of_year(start) != n)
+        return std::nullopt;
+    return std::pair{n - 31, 2};
+}
+
+// A BY list that is empty or holds only `value`.
+bool none_or_only(const std::vector<int>& list, int value) {
+    return list.empty() || (list.size() == 1 && list[0] == value);
+}
+
+}  // namespace
+
+std::optional<std::pair<int, int>> plain_yearly(const RecurrenceRule& r, const CivilDate& start) {
+    if (r.freq != "YEARLY" || r.interval != 1 || r.count || r.until || r.beyond_days ||
+        !r.by_day.empty())
+        return std::nullopt;
+    if (!r.by_year_day.empty()) return yearly_by_year_day(r, start);
+    if (!none_or_only(r.by_month, start.month) || !none_or_only(r.by_month_day, start.day))
+        return std::nullopt;
+    return std::pair{start.day, start.month};
+}
+
+std::optional<CivilDate> first_occurrence(const RecurrenceRule& r, const CivilDate& start,
+                                          const std::vector<std::int64_t>& excluded, long& budget) {
+    auto is_excluded = [&](std::int64_t d) {
+        return std::binary_search(excluded.begin(), excluded.end(), d);
+    };
+    const Day first = day_at(civil_days(start));
+    if (!is_excluded(first.days)) return start;
+    if (r.beyond_days) return std::nullopt;
+    std::int64_t last = civil_days({31, 12, 2099});
+    if (r.until) last = std::min(last, civil_days(*r.until));
+    int seen = 1;
+    for (std::int64_t d = first.days + 1; d <= last; ++d) {
+        if (--budget < 0) return std::nullopt;
+        const Day day = day_at(d);
+        if (!matches(r, first, day)) continue;
+        if (r.count && ++seen > *r.count) return std::nullopt;
+        if (!is_excluded(d)) return day.date;
+    }
+    return std::nullopt;
+}
+
+}  // namespace qv

@@ -1,0 +1,145 @@
+#include "tool/option_values.h"
+
+#include <charconv>
+
+#include "tool/events/date_words.h"
+
+namespace qv {
+namespace {
+
+std::optional<int> whole_number(const std::string& s) {
+    int v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+std::optional<YearRange> year_range(const std::string& s) {
+    const auto dash = s.find('-');
+    const auto first = whole_number(s.substr(0, dash));
+    const auto last = dash == std::string::npos ? first : whole_number(s.substr(dash + 1));
+    if (!first || !last || !year_in_range(*first) || !year_in_range(*last) || *first > *last)
+        return std::nullopt;
+    return YearRange{*first, *last};
+}
+
+// A day of the diary's years, counted from `today`, into `into`, or the message for `name`.
+OptionError set_date(std::optional<CivilDate>& into, const char* name, const std::string& v,
+                     const CivilDate& today) {
+    into = typed_day(v, today);
+    if (into && year_in_range(into->year)) return std::nullopt;
+    return std::string(name) + " : « " + v + " » n'est pas un jour de 1900 à 2099 (" + kDayForms +
+           ")";
+}
+
+OptionError set_days(std::optional<int>& into, const char* name, const std::string& v) {
+    into = whole_number(v);
+    if (into && *into >= 0 && *into <= 99) return std::nullopt;
+    return std::string(name) + " : « " + v + " » n'est pas un nombre de jours de 0 à 99";
+}
+
+}  // namespace
+
+OptionError set_folder(ToolOptions& o, const std::string& v) {
+    if (v.empty()) return "--dossier : nom de dossier vide";
+    o.folder = v;
+    o.folder_given = true;
+    return std::nullopt;
+}
+
+OptionError set_today(ToolOptions& o, const std::string& v) {
+    // Its own words count from the system's day.
+    o.today.reset();
+    return set_date(o.today, "--date", v, today_of(o));
+}
+
+OptionError set_days_ahead(ToolOptions& o, const std::string& v) {
+    return set_days(o.days_ahead, "--avance", v);
+}
+
+OptionError set_days_overdue(ToolOptions& o, const std::string& v) {
+    return set_days(o.days_overdue, "--retard", v);
+}
+
+OptionError set_output_format(ToolOptions& o, const std::string& v) {
+    if (v == "text") {
+        o.output_format = OutputFormat::text;
+    } else if (v == "tsv") {
+        o.output_format = OutputFormat::tsv;
+    } else if (v == "json") {
+        o.output_format = OutputFormat::json;
+    } else {
+        return "--format : « " + v + " » inconnu pour " + o.verb + " (text, tsv ou json)";
+    }
+    return std::nullopt;
+}
+
+OptionError set_file_format(ToolOptions& o, const std::string& v) {
+    if (v == "ics" || v == "ical" || v == "icalendar") {
+        o.format = FileFormat::icalendar;
+    } else if (v == "csv") {
+        o.format = FileFormat::csv;
+    } else {
+        return "--format : « " + v + " » inconnu (ics ou csv)";
+    }
+    return std::nullopt;
+}
+
+OptionError set_from(ToolOptions& o, const std::string& v) {
+    o.typed_days.push_back({"--de", v});
+    return std::nullopt;
+}
+
+OptionError set_to(ToolOptions& o, const std::string& v) {
+    o.typed_days.push_back({"--a", v});
+    return std::nullopt;
+}
+
+OptionError set_event_date(ToolOptions& o, const std::string& v) {
+    o.typed_days.push_back({"--jour", v});
+    return std::nullopt;
+}
+
+OptionError resolve_days(ToolOptions& o) {
+    for (const TypedDay& d : o.typed_days) {
+        std::optional<CivilDate>& into = d.option == "--de"  ? o.from
+                                         : d.option == "--a" ? o.to
+                                                             : o.event_date;
+        if (auto error = set_date(into, d.option.c_str(), d.typed, today_of(o))) return error;
+    }
+    return std::nullopt;
+}
+
+OptionError set_text_words(ToolOptions& o, const std::string& v) {
+    o.text_words = v;
+    return std::nullopt;
+}
+
+OptionError set_all(ToolOptions& o, const std::string&) {
+    o.all = true;
+    return std::nullopt;
+}
+
+OptionError set_output(ToolOptions& o, const std::string& v) {
+    if (v.empty()) return "--sortie : nom de fichier vide";
+    o.output = v == "-" ? "" : v;
+    return std::nullopt;
+}
+
+OptionError set_feast_years(ToolOptions& o, const std::string& v) {
+    o.feast_years = year_range(v);
+    if (o.feast_years) return std::nullopt;
+    return "--annees : « " + v + " » n'est pas une année ou une suite AAAA-AAAA de 1900 à 2099";
+}
+
+OptionError set_dry_run(ToolOptions& o, const std::string&) {
+    o.dry_run = true;
+    return std::nullopt;
+}
+
+OptionError set_only_if_free(ToolOptions& o, const std::string&) {
+    o.only_if_free = true;
+    return std::nullopt;
+}
+
+}  // namespace qv

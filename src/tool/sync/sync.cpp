@@ -1,0 +1,232 @@
+#include "tool/sync/sync.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <ostream>
+#include <random>
+#include <sstream>
+
+#include "store/files.h"
+#include "store/pair_paths.h"
+#include "store/posix_file.h"
+#include "tool/output/printable.h"
+#include "tool/sync/sync_plan.h"
+#include "tool/sync/sync_state.h"
+#include "tool/sync/vdir.h"
+
+namespace qv {
+namespace {
+
+std::string quoted(const std::string& s) {
+    return "« " + s + " »";
+}
+
+std::string new_uid() {
+    static std::random_device device;
+    static std::mt19937_64 bits((std::uint64_t{device()} << 32) ^ device() ^
+                                static_cast<std::uint64_t>(std::time(nullptr)));
+    char uid[64];
+    std::snprintf(uid, sizeof uid, "quovarin-%016llx%08llx",
+                  static_cast<unsigned long long>(bits()),
+                  static_cast<unsigned long long>(bits() & 0xFFFFFFFFu));
+    return uid;
+}
+
+enum class StateRead { absent, read, unreadable };
+
+StateRead read_state(const std::string& path, std::string& text) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return StateRead::absent;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return StateRead::unreadable;
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    if (file.bad()) return StateRead::unreadable;
+    text = bytes.str();
+    return StateRead::read;
+}
+
+// Through a temporary file in the same folder, flushed and renamed; 0 or an errno.
+int write_state(const std::string& folder, const std::string& name, const std::string& text) {
+    const std::string path = join_path(folder, name.c_str());
+    const std::string temp = join_path(folder, ("." + name + ".new").c_str());
+    ::unlink(temp.c_str());
+    FileDescriptor fd(::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644));
+    if (!fd.valid()) return errno;
+    int err = write_full(fd.get(), reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    if (!err && ::fsync(fd.get()) != 0) err = errno;
+    if (!err) err = fd.close();
+    if (!err && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
+    if (err) {
+        ::unlink(temp.c_str());
+        return err;
+    }
+    return sync_folder(folder);
+}
+
+void print_plan(const SyncPlan& plan, const EventTable& table, std::ostream& out) {
+    out << "Essai : rien n'est modifié.\n";
+    out << "Agenda : " << plan.added.size() << " ajout(s), " << plan.replaced.size()
+        << " remplacement(s), " << plan.deleted.size() << " suppression(s)\n";
+    for (const DiaryAddition& a : plan.added)
+        out << (a.conflict ? "  ajouté (conflit) " : "  ajouté    ") << describe(a.event) << " (de "
+            << printable(a.file) << ")\n";
+    for (const DiaryReplacement& r : plan.replaced)
+        out << "  remplacé   " << describe(table[r.slot]) << " par " << describe(r.event) << " (de "
+            << printable(r.file) << ")\n";
+    for (const DiaryDeletion& d : plan.deleted)
+        out << "  supprimé   " << describe(table[d.slot]) << " (" << printable(d.file)
+            << " supprimé du dossier)\n";
+    int replaced = 0;
+    for (const FileWrite& w : plan.written) replaced += w.replaces;
+    out << "Dossier : " << plan.written.size() - replaced << " fichier(s) écrit(s), " << replaced
+        << " remplacé(s), " << plan.removed.size() << " supprimé(s)\n";
+    for (const FileWrite& w : plan.written)
+        out << (w.replaces ? "  remplacé   " : "  écrit      ") << w.name << " : " << w.what
+            << "\n";
+    for (const FileRemoval& r : plan.removed)
+        out << "  supprimé   " << printable(r.name) << " : " << r.what << "\n";
+}
+
+void print_summary(const SyncPlan& plan, std::ostream& out) {
+    int replaced = 0;
+    for (const FileWrite& w : plan.written) replaced += w.replaces;
+    out << "Agenda : " << plan.added.size() << " ajouté(s), " << plan.replaced.size()
+        << " remplacé(s), " << plan.deleted.size()
+        << " supprimé(s) ; dossier : " << plan.written.size() - replaced << " écrit(s), "
+        << replaced << " remplacé(s), " << plan.removed.size() << " supprimé(s)";
+    if (!plan.conflicts.empty()) out << " ; " << plan.conflicts.size() << " conflit(s)";
+    out << ".\n";
+}
+
+SyncOutcome failed(std::string what) {
+    return {std::move(what), 0};
+}
+
+const std::string kNothingSynced = " ; rien n'a été synchronisé";
+
+// The state of the last sync with this vdir, empty before the first one; a
+// message when it cannot be used.
+std::optional<std::string> read_last_state(const std::string& state_path, std::string& old_text,
+                                           SyncState& state) {
+    switch (read_state(state_path, old_text)) {
+        case StateRead::absent:
+            return std::nullopt;
+        case StateRead::unreadable:
+            return "lecture de l'état " + quoted(state_path) +
+                   " impossible : " + std::strerror(errno) + kNothingSynced;
+        case StateRead::read:
+            break;
+    }
+    auto parsed = parse_sync_state(old_text);
+    if (!parsed)
+        return "état de synchronisation " + quoted(state_path) +
+               " illisible ; supprimez-le pour repartir d'une première "
+               "synchronisation (les événements présents des deux côtés y sont "
+               "reconnus)" +
+               kNothingSynced;
+    state = std::move(*parsed);
+    return std::nullopt;
+}
+
+// The plan's files written into the vdir and its removals made.
+std::optional<std::string> write_vdir(const SyncPlan& plan, const std::string& full,
+                                      const std::string& shown) {
+    VdirWriter writer(full);
+    writer.remove_leftovers();
+    for (const FileWrite& w : plan.written) {
+        if (const int e = writer.stage(w.name, w.content))
+            return "écriture de " + w.name + " dans " + quoted(shown) +
+                   " impossible : " + std::strerror(e) + kNothingSynced;
+    }
+    for (const FileRemoval& r : plan.removed) writer.remove(r.name);
+    std::string item;
+    if (const int e = writer.commit(item))
+        return "dossier vdir " + quoted(shown) + " : " + (item.empty() ? "" : item + " : ") +
+               std::strerror(e) +
+               " ; l'agenda n'a pas été modifié, la prochaine synchronisation reprendra";
+    return std::nullopt;
+}
+
+// The plan's changes made to the table and saved, the old pair kept as "~" copies.
+std::optional<std::string> save_diary(const SyncPlan& plan, const std::string& folder,
+                                      EventTable& table, const Settings& settings) {
+    if (!plan.diary_changes()) return std::nullopt;
+    apply_to_table(plan, table);
+    SaveResult saved = keep_backup_copies(folder);
+    if (saved.status == SaveStatus::saved) saved = write_files(folder, table, settings);
+    if (saved.status == SaveStatus::saved) return std::nullopt;
+    return "enregistrement de l'agenda dans " + quoted(folder) + " impossible" +
+           (saved.status == SaveStatus::io_error ? " (" + saved.failure.location + ")"
+                                                 : std::string()) +
+           " ; les anciens fichiers sont restés intacts, la prochaine "
+           "synchronisation reprendra";
+}
+
+}  // namespace
+
+SyncOutcome sync_with_vdir(const SyncRun& run, EventTable& table, const Settings& settings,
+                           std::ostream& out, std::ostream& err) {
+    struct stat st;
+    char full[PATH_MAX];
+    if (::stat(run.vdir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        !::realpath(run.vdir.c_str(), full))
+        return failed("dossier vdir " + quoted(run.vdir) + " introuvable" + kNothingSynced);
+
+    // Beside the real data file when the pair's names are links.
+    const std::string state_folder = PairPaths(run.diary_folder).data_dir;
+    const std::string state_name = sync_state_name(full);
+    const std::string state_path = join_path(state_folder, state_name.c_str());
+    std::string old_text;
+    SyncState state;
+    if (auto failure = read_last_state(state_path, old_text, state)) return failed(*failure);
+    state.vdir = full;
+
+    const VdirListing listing = read_vdir(full);
+    if (listing.error)
+        return failed("lecture du dossier vdir " + quoted(run.vdir) +
+                      " impossible : " + *listing.error + kNothingSynced);
+
+    const SyncPlan plan =
+        plan_sync({table, state, listing.items, run.today, std::time(nullptr), new_uid});
+    const int final_count = plan.final_count(table.event_count);
+    if (final_count > MAX_EVENTS)
+        return failed(std::to_string(final_count - MAX_EVENTS) +
+                      " événement(s) du dossier ne tiendraient pas dans l'agenda (" +
+                      std::to_string(MAX_EVENTS - table.event_count) + " place(s) libre(s), " +
+                      std::to_string(MAX_EVENTS) + " au plus)" + kNothingSynced);
+
+    // File names and texts come from other programs: no control character reaches the terminal.
+    for (const std::string& n : plan.notes)
+        err << "quovarin-outil : note : " << printable(n) << "\n";
+    for (const std::string& c : plan.conflicts)
+        err << "quovarin-outil : conflit : " << printable(c) << "\n";
+    SyncOutcome done{std::nullopt, static_cast<int>(plan.conflicts.size())};
+    if (run.dry_run) {
+        print_plan(plan, table, out);
+        return done;
+    }
+
+    // The vdir first, then the diary, then the state: an interrupted sync
+    // leaves files and events that the next one recognises on both sides.
+    if (auto failure = write_vdir(plan, full, run.vdir)) return failed(*failure);
+    if (auto failure = save_diary(plan, run.diary_folder, table, settings)) return failed(*failure);
+    const std::string new_text = format_sync_state(plan.state);
+    if (new_text != old_text) {
+        if (const int e = write_state(state_folder, state_name, new_text))
+            return failed("écriture de l'état " + quoted(state_path) + " impossible : " +
+                          std::strerror(e) + " ; la prochaine synchronisation reprendra");
+    }
+    print_summary(plan, out);
+    return done;
+}
+
+}  // namespace qv

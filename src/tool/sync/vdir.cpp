@@ -1,0 +1,150 @@
+#include "tool/sync/vdir.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "store/posix_file.h"
+
+namespace qv {
+namespace {
+
+constexpr const char* kTempPrefix = ".quovarin-";
+constexpr const char* kTempSuffix = ".tmp";
+
+std::string temp_name(const std::string& item) {
+    return kTempPrefix + item + kTempSuffix;
+}
+
+std::string path_in(const std::string& folder, const std::string& name) {
+    return join_path(folder, name.c_str());
+}
+
+struct DirClose {
+    void operator()(DIR* d) const { ::closedir(d); }
+};
+
+// The bytes of a regular file, or nothing for anything else (never blocking
+// on a FIFO, never following a link).
+std::optional<std::string> read_item(const std::string& path, int& err) {
+    // A device is never opened: opening some of them acts.
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) {
+        err = errno;
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) return std::nullopt;
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid()) {
+        err = errno == ELOOP ? 0 : errno;
+        return std::nullopt;
+    }
+    if (::fstat(fd.get(), &st) != 0) {
+        err = errno;
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) return std::nullopt;
+    // One byte more than its size: a file that grew meanwhile is read on.
+    std::string bytes;
+    std::size_t had = 0;
+    for (std::size_t want = static_cast<std::size_t>(st.st_size) + 1;; want = 2 * want) {
+        bytes.resize(want);
+        const long n =
+            read_full(fd.get(), reinterpret_cast<std::uint8_t*>(bytes.data()) + had, want - had);
+        if (n < 0) {
+            err = errno;
+            return std::nullopt;
+        }
+        had += static_cast<std::size_t>(n);
+        if (had < want) {
+            bytes.resize(had);
+            return bytes;
+        }
+    }
+}
+
+}  // namespace
+
+VdirListing read_vdir(const std::string& folder) {
+    VdirListing out;
+    std::unique_ptr<DIR, DirClose> dir(::opendir(folder.c_str()));
+    if (!dir) {
+        out.error = std::strerror(errno);
+        return out;
+    }
+    while (const dirent* d = ::readdir(dir.get())) {
+        const std::string name = d->d_name;
+        if (name.size() <= 4 || name[0] == '.' || !name.ends_with(".ics")) continue;
+        int err = 0;
+        auto content = read_item(path_in(folder, name), err);
+        if (err) {
+            out.error = name + " : " + std::strerror(err);
+            return out;
+        }
+        out.items.push_back({name, content.value_or(""), content.has_value()});
+    }
+    std::sort(out.items.begin(), out.items.end(),
+              [](const VdirItem& a, const VdirItem& b) { return a.name < b.name; });
+    return out;
+}
+
+VdirWriter::VdirWriter(std::string folder) : folder_(std::move(folder)) {}
+
+VdirWriter::~VdirWriter() {
+    for (const std::string& name : staged_) ::unlink(path_in(folder_, temp_name(name)).c_str());
+}
+
+void VdirWriter::remove_leftovers() {
+    std::unique_ptr<DIR, DirClose> dir(::opendir(folder_.c_str()));
+    if (!dir) return;
+    while (const dirent* d = ::readdir(dir.get())) {
+        const std::string name = d->d_name;
+        if (name.starts_with(kTempPrefix) && name.ends_with(kTempSuffix))
+            ::unlink(path_in(folder_, name).c_str());
+    }
+}
+
+int VdirWriter::stage(const std::string& name, const std::string& content) {
+    const std::string temp = path_in(folder_, temp_name(name));
+    ::unlink(temp.c_str());
+    FileDescriptor fd(::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644));
+    if (!fd.valid()) return errno;
+    staged_.push_back(name);
+    if (const int err = write_full(fd.get(), reinterpret_cast<const std::uint8_t*>(content.data()),
+                                   content.size()))
+        return err;
+    return fd.close();
+}
+
+int VdirWriter::commit(std::string& failed_item) {
+    FileDescriptor dir(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.valid()) return errno;
+    // One flush for all the new contents costs far less than one per file.
+    if (!staged_.empty() && ::syncfs(dir.get()) != 0) return errno;
+    while (!staged_.empty()) {
+        const std::string& name = staged_.back();
+        if (::rename(path_in(folder_, temp_name(name)).c_str(), path_in(folder_, name).c_str()) !=
+            0) {
+            failed_item = name;
+            return errno;
+        }
+        staged_.pop_back();
+    }
+    for (const std::string& name : removed_) {
+        if (::unlink(path_in(folder_, name).c_str()) != 0 && errno != ENOENT) {
+            failed_item = name;
+            return errno;
+        }
+    }
+    removed_.clear();
+    if (::fsync(dir.get()) != 0 && errno != EINVAL) return errno;
+    return dir.close();
+}
+
+}  // namespace qv

@@ -1,0 +1,132 @@
+#include "tool/verb_table.h"
+
+#include "tool/option_values.h"
+#include "tool/reminders/send_reminders.h"
+#include "tool/verbs/verbs.h"
+
+namespace qv {
+namespace {
+
+constexpr VerbSpec kVerbs[] = {
+    {"agenda", "", 0, 0, nullptr, Completion::nothing,
+     "affiche les événements de la fenêtre critique (en retard, du jour, à venir), un par "
+     "ligne, dans l'ordre des dates",
+     agenda},
+    {"export", "", 0, 0, nullptr, Completion::nothing,
+     "écrit les événements en iCalendar (.ics) ou en CSV", export_events},
+    {"import", "FICHIER", 1, 1, "import attend un seul fichier (« - » pour l'entrée standard)",
+     Completion::calendar_files,
+     "ajoute les événements d'un fichier iCalendar ou CSV (« - » : l'entrée standard)",
+     import_events},
+    {"ajouter", "JOUR TEXTE...", 1, -1, "ajouter attend une date et un texte (ajouter JOUR TEXTE)",
+     Completion::nothing,
+     "ajoute un événement (JJ/MM pour un anniversaire, texte commençant par « * » ; PAQUES, "
+     "ASCENSION, PENTECOTE sans date)",
+     add_event},
+    {"liste", "", 0, 0, nullptr, Completion::nothing,
+     "les événements de --de à --a (par défaut les 30 jours à venir)", list_events},
+    {"chercher", "MOT...", 1, -1, "chercher attend au moins un mot", Completion::nothing,
+     "les événements dont le texte contient tous les mots (majuscules et accents "
+     "indifférents ; code 1 si aucun)",
+     search_events},
+    {"supprimer", "", 0, 0, nullptr, Completion::nothing,
+     "supprime les événements choisis par --jour et --texte", delete_events},
+    {"sync", "DOSSIER", 1, 1, "sync attend un seul dossier vdir", Completion::folders,
+     "synchronise les événements avec un dossier vdir (les fichiers .ics que vdirsyncer tient "
+     "à jour avec un serveur CalDAV), dans les deux sens",
+     sync_events},
+    {"creer", "", 0, 0, nullptr, Completion::nothing,
+     "crée un journal vide (quovarin.don et quovarin.idx), comme le premier lancement de "
+     "quovarin",
+     create_diary},
+    {"rappels", "", 0, 0, nullptr, Completion::nothing,
+     "une notification du bureau par événement de la fenêtre critique, une seule fois par jour",
+     send_reminders},
+};
+
+constexpr OptionSpec kOptions[] = {
+    {"--dossier", "DOSSIER", nullptr,
+     "dossier des fichiers (par défaut QUOVARIN_DOSSIER, sinon la ligne « dossier = » de "
+     "~/.config/quovarines/quovarines.conf, sinon le dossier courant)",
+     Completion::folders, nullptr, set_folder},
+    {"--date", "JOUR", nullptr, "date du jour à utiliser au lieu de celle du système",
+     Completion::nothing, nullptr, set_today},
+    {"--avance", "N", "agenda rappels", "jours à venir (0 à 99, par défaut ceux du fichier)",
+     Completion::nothing, nullptr, set_days_ahead},
+    {"--retard", "N", "agenda rappels", "jours de retard (0 à 99, par défaut ceux du fichier)",
+     Completion::nothing, nullptr, set_days_overdue},
+    {"--format", "text|tsv|json", "agenda liste chercher",
+     "lignes alignées (par défaut), champs séparés par des tabulations (date AAAA-MM-JJ, "
+     "jours, urgence, texte) ou tableau JSON",
+     Completion::words, "text tsv json", set_output_format},
+    {"--format", "ics|csv", "export import", "format (sinon d'après le nom du fichier)",
+     Completion::words, "ics csv", set_file_format},
+    {"--de", "JOUR", "liste", "premier jour (par défaut aujourd'hui)", Completion::nothing, nullptr,
+     set_from},
+    {"--a", "JOUR", "liste", "dernier jour (par défaut 30 jours après le premier)",
+     Completion::nothing, nullptr, set_to},
+    {"--jour", "JOUR", "supprimer", "les événements de ce jour", Completion::nothing, nullptr,
+     set_event_date},
+    {"--texte", "MOTS", "supprimer", "les événements dont le texte contient ces mots",
+     Completion::nothing, nullptr, set_text_words},
+    {"--tous", nullptr, "supprimer", "tous les événements choisis, même plusieurs",
+     Completion::nothing, nullptr, set_all},
+    {"--sortie", "FICHIER", "export", "fichier à écrire (par défaut la sortie standard)",
+     Completion::files, nullptr, set_output},
+    {"--annees", "AAAA[-AAAA]", "export", "années des fêtes mobiles (par défaut l'année en cours)",
+     Completion::nothing, nullptr, set_feast_years},
+    {"--essai", nullptr, "import ajouter supprimer sync rappels",
+     "montre ce qui serait fait sans rien modifier", Completion::nothing, nullptr, set_dry_run},
+    {"--si-libre", nullptr, "sync", "code 75 sans message quand quovarin tient le journal",
+     Completion::nothing, nullptr, set_only_if_free},
+    {"--help", nullptr, nullptr, "affiche cette aide", Completion::nothing, nullptr, nullptr},
+    {"--version", nullptr, "", "affiche la version", Completion::nothing, nullptr, nullptr},
+};
+
+}  // namespace
+
+std::span<const VerbSpec> verb_table() {
+    return kVerbs;
+}
+
+std::span<const OptionSpec> option_table() {
+    return kOptions;
+}
+
+const VerbSpec* verb_named(std::string_view name) {
+    for (const VerbSpec& v : kVerbs) {
+        if (name == v.name) return &v;
+    }
+    return nullptr;
+}
+
+bool applies_to(const OptionSpec& option, std::string_view verb) {
+    if (!option.verbs) return true;
+    if (verb.empty()) return *option.verbs == '\0';
+    std::string_view list = option.verbs;
+    while (!list.empty()) {
+        const std::size_t blank = list.find(' ');
+        if (list.substr(0, blank) == verb) return true;
+        list = blank == std::string_view::npos ? "" : list.substr(blank + 1);
+    }
+    return false;
+}
+
+const OptionSpec* option_named(std::string_view name, std::string_view verb) {
+    for (const OptionSpec& o : kOptions) {
+        if (name == o.name && (verb.empty() || applies_to(o, verb))) return &o;
+    }
+    return nullptr;
+}
+
+std::string verb_list(const char* last_joint) {
+    std::string out;
+    const std::span<const VerbSpec> verbs = verb_table();
+    for (std::size_t i = 0; i < verbs.size(); ++i) {
+        if (i > 0) out += i + 1 == verbs.size() ? last_joint : ", ";
+        out += verbs[i].name;
+    }
+    return out;
+}
+
+}  // namespace qv

@@ -1,0 +1,59 @@
+// The companion's verbs and options, one entry each: the command line is
+// parsed, dispatched and explained from them, and the shell completions
+// follow them (a test holds the completions to this table).
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "tool/output/tool_streams.h"
+#include "tool/verbs/tool_options.h"
+
+namespace qv {
+
+// What a shell offers for an option's value or a verb's operands.
+enum class Completion { nothing, folders, files, calendar_files, words };
+
+struct VerbSpec {
+    const char* name;
+    const char* operands;            // as the usage line names them; "" when it takes none
+    int min_operands, max_operands;  // max_operands < 0: no bound
+    const char* operand_error;       // their number is wrong; nullptr: "argument en trop"
+    Completion operand_completion;
+    const char* help;
+    int (*run)(const ToolOptions&, ToolStreams&);
+};
+
+// Sets an option's value into the options; a message when it is not one.
+using SetOption = std::optional<std::string> (*)(ToolOptions& o, const std::string& value);
+
+struct OptionSpec {
+    const char* name;
+    const char* value;  // as the help names it; nullptr: a flag
+    // The verbs it applies to, blank-separated; nullptr: every verb, and
+    // before one; "": only before a verb (--version).
+    const char* verbs;
+    const char* help;
+    Completion completion;
+    const char* words;  // what Completion::words offers, blank-separated
+    SetOption set;      // nullptr: --help and --version, which end the parsing
+};
+
+std::span<const VerbSpec> verb_table();
+std::span<const OptionSpec> option_table();
+
+const VerbSpec* verb_named(std::string_view name);
+
+// With an empty `verb`: the option may come where no verb is named.
+bool applies_to(const OptionSpec& option, std::string_view verb);
+
+// The option of that name that applies to `verb`; any of that name when
+// `verb` is empty.
+const OptionSpec* option_named(std::string_view name, std::string_view verb);
+
+// "agenda, export, ... ou sync": the verbs as a message lists them.
+std::string verb_list(const char* last_joint);
+
+}  // namespace qv

@@ -1,0 +1,115 @@
+// ajouter: one new event, by the rules of the entry dialogue.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "console/cp437.h"
+#include "dates/day_number.h"
+#include "dates/feasts.h"
+#include "tool/events/date_text.h"
+#include "tool/events/date_words.h"
+#include "tool/events/diary_files.h"
+#include "tool/events/import_plan.h"
+#include "tool/events/import_text.h"
+#include "tool/output/tool_output.h"
+#include "tool/verbs/verbs.h"
+
+namespace qv {
+namespace {
+
+const std::string kNothingAdded = "rien n'a été ajouté";
+
+std::string joined(std::vector<std::string>::const_iterator first,
+                   std::vector<std::string>::const_iterator last) {
+    std::string out;
+    for (auto it = first; it != last; ++it) {
+        if (it != first) out += ' ';
+        out += *it;
+    }
+    return out;
+}
+
+// The text as the diary keeps it, with a note for every change made to it.
+std::string event_text(const std::string& typed, std::ostream& err) {
+    bool replaced = false, cut = false;
+    std::string fitted = fit_event_text(to_cp437_closest(typed, replaced), cut);
+    if (replaced)
+        note(err,
+             "caractères remplacés par ceux que quovarin connaît : " + quoted(to_utf8(fitted)));
+    if (cut)
+        note(err, "texte coupé à " + std::to_string(kTextWidth) +
+                      " caractères : " + quoted(to_utf8(fitted)));
+    return fitted;
+}
+
+// The record to add, or a UsageError for what the entry dialogue would not take.
+EventRecord new_record(const ToolOptions& o, const CivilDate& today, std::ostream& err) {
+    const auto& ops = o.operands;
+    const bool dated = looks_like_day(ops[0]);
+    EventRecord rec;
+    rec.text = event_text(joined(ops.begin() + (dated ? 1 : 0), ops.end()), err);
+    std::optional<CivilDate> date;
+    if (dated) {
+        // An anniversary's JJ/MM is its day in every year, not the next date.
+        date = is_permanent(rec.text) && is_day_and_month(ops[0]) ? parse_date(ops[0] + "/2000")
+                                                                  : typed_day(ops[0], today);
+        if (!date) throw UsageError{"date " + quoted(ops[0]) + " impossible (" + kDayForms + ")"};
+    }
+    if (rec.text.empty()) throw UsageError{"ajouter attend un texte après la date"};
+
+    if (set_named_feast(rec, today.year)) {
+        if (date)
+            note(err, "une fête mobile prend sa date de l'année : la date donnée est ignorée");
+        return rec;
+    }
+    if (!date)
+        throw UsageError{
+            "ajouter attend d'abord la date : JJ/MM/AAAA TEXTE (JJ/MM pour un "
+            "anniversaire, texte commençant par « * »)"};
+    rec.day = static_cast<std::int16_t>(date->day);
+    rec.month = static_cast<std::int16_t>(date->month);
+    if (is_permanent(rec.text)) {
+        renew_permanent(rec, today.year);
+        // 29/02 exists every fourth year; past the longest month the day runs on.
+        if (rec.day > month_length(rec.month, 2000)) {
+            const CivilDate runs_to = actual_date(rec.day, rec.month, 2001);
+            note(err, two_digit_date(*date).substr(0, 5) +
+                          " n'existe pas : l'anniversaire tombe le " +
+                          two_digit_date(runs_to).substr(0, 5) + ", comme dans quovarin");
+        }
+        return rec;
+    }
+    if (!year_in_range(date->year))
+        throw UsageError{"date " + quoted(ops[0]) + " hors de 1900 à 2099"};
+    rec.year = static_cast<std::int16_t>(date->year);
+    stamp_date(rec);
+    // Stored as typed, like the entry dialogue does; it sorts as the day it runs on to.
+    if (rec.day > month_length(rec.month, rec.year))
+        note(err, two_digit_date(*date) + " n'existe pas : l'événement tombe le " +
+                      two_digit_date(actual_date(rec.day, rec.month, rec.year)) +
+                      ", comme dans quovarin");
+    return rec;
+}
+
+}  // namespace
+
+int add_event(const ToolOptions& o, ToolStreams& io) {
+    const EventRecord rec = new_record(o, today_of(o), io.err);
+    const InstanceLock lock = lock_for_change(o.folder, kNothingAdded);
+    Loaded l = load(o.folder, !o.dry_run);
+    if (l.table->event_count >= MAX_EVENTS)
+        throw Failure{"table complète : " + std::to_string(MAX_EVENTS) +
+                      " événements ; supprimez-en un (« quovarin-outil supprimer », ou F3 dans "
+                      "quovarin) ; " +
+                      kNothingAdded};
+    if (o.dry_run) {
+        io.out << "Essai : serait ajouté : " + event_line(rec) + " ; rien n'est modifié.\n";
+        return 0;
+    }
+    add_to_table(*l.table, {rec});
+    save_changes(o.folder, *l.table, l.settings, kNothingAdded);
+    io.out << "Ajouté : " + event_line(rec) + "\n";
+    return 0;
+}
+
+}  // namespace qv

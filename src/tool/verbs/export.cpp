@@ -1,0 +1,40 @@
+// export: the events as iCalendar or CSV, on standard output or in a file.
+#include <ctime>
+
+#include "store/files.h"
+#include "tool/csv/csv.h"
+#include "tool/events/diary_files.h"
+#include "tool/icalendar/icalendar_writer.h"
+#include "tool/output/output_file.h"
+#include "tool/output/tool_output.h"
+#include "tool/verbs/file_format.h"
+#include "tool/verbs/verbs.h"
+
+namespace qv {
+
+int export_events(const ToolOptions& o, ToolStreams& io) {
+    if (!o.output.empty() && is_diary_file(o.folder, o.output))
+        throw Failure{quoted(o.output) + " est un fichier du journal (" + kDataFileName + " ou " +
+                      kIndexFileName + ") : choisissez un autre fichier pour l'export"};
+    const Loaded l = load(o.folder, false);
+    const CivilDate today = today_of(o);
+    std::vector<std::string> skipped;
+    const auto events = events_for_export(
+        *l.table, today, o.feast_years.value_or(YearRange{today.year, today.year}), skipped);
+    for (const std::string& s : skipped) note(io.err, "date impossible, non exporté : " + s);
+
+    const FileFormat format = o.format.value_or(
+        format_by_name(o.output) == FileFormat::csv ? FileFormat::csv : FileFormat::icalendar);
+    const std::string text =
+        format == FileFormat::csv ? write_csv(events) : write_icalendar(events, std::time(nullptr));
+    if (o.output.empty()) {
+        io.out << text;  // its errors are seen when the command ends
+        return 0;
+    }
+    if (const auto err = replace_file(o.output, text))
+        throw Failure{"écriture de " + quoted(o.output) + " impossible : " + *err +
+                      " ; le fichier n'a pas changé"};
+    return 0;
+}
+
+}  // namespace qv

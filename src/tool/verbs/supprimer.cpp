@@ -1,0 +1,70 @@
+// supprimer: the events chosen by their date and words, emptied and the
+// table sorted again, as a deletion in the list screen.
+#include <vector>
+
+#include "store/sort.h"
+#include "tool/events/diary_files.h"
+#include "tool/events/occurrences.h"
+#include "tool/events/text_match.h"
+#include "tool/output/tool_output.h"
+#include "tool/verbs/verbs.h"
+
+namespace qv {
+namespace {
+
+const std::string kNothingDeleted = "rien n'a été supprimé";
+
+std::string lines_of(const EventTable& table, const std::vector<int>& slots,
+                     const std::string& indent) {
+    std::string out;
+    for (const int n : slots) out += indent + event_line(table[n]) + "\n";
+    return out;
+}
+
+}  // namespace
+
+int delete_events(const ToolOptions& o, ToolStreams& io) {
+    if (!o.event_date && !o.text_words)
+        throw UsageError{"supprimer attend --jour JJ/MM/AAAA, --texte MOTS ou les deux"};
+    std::vector<std::string> words;
+    if (o.text_words) {
+        words = search_words({*o.text_words});
+        if (words.empty()) throw UsageError{"--texte attend au moins un mot"};
+    }
+    const InstanceLock lock = lock_for_change(o.folder, kNothingDeleted);
+    Loaded l = load(o.folder, !o.dry_run);
+    EventTable& table = *l.table;
+
+    std::vector<int> chosen;
+    for (int i = 1; i <= table.event_count; ++i) {
+        if (o.event_date && !falls_on(table[i], *o.event_date)) continue;
+        if (!holds_all_words(table[i].text, words)) continue;
+        chosen.push_back(i);
+    }
+    const std::string count = std::to_string(chosen.size());
+    if (chosen.empty()) throw Failure{"aucun événement ne correspond ; " + kNothingDeleted};
+    if (chosen.size() > 1 && !o.all) {
+        // The candidates under the message, so that the user can tell them apart.
+        io.err << "quovarin-outil : " << count
+               << " événements correspondent ; précisez --jour ou --texte, ou ajoutez --tous "
+                  "pour les supprimer tous ; "
+               << kNothingDeleted << " :\n"
+               << lines_of(table, chosen, "  ");
+        return 1;
+    }
+    if (o.dry_run) {
+        io.out << "Essai : " + count + " événement(s) seraient supprimés ; rien n'est modifié.\n" +
+                      lines_of(table, chosen, "");
+        return 0;
+    }
+    const std::string deleted = lines_of(table, chosen, "");
+    // Emptied in place; the sort moves them behind the last event and renumbers.
+    for (const int n : chosen) empty_record(table[n], 0);
+    table.event_count = static_cast<std::int16_t>(table.event_count - chosen.size());
+    sort_by_day_number(table);
+    save_changes(o.folder, table, l.settings, kNothingDeleted);
+    io.out << count + " événement(s) supprimé(s) :\n" + deleted;
+    return 0;
+}
+
+}  // namespace qv

@@ -1,0 +1,347 @@
+// The sync's rules on a diary and a vdir held in memory: each case starts
+// from a diary and vdir already in sync, changes one side or both, syncs, and
+// looks at both sides; then a second sync must change nothing.
+#include "tool/sync/sync_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "console/cp437.h"
+#include "dates/feasts.h"
+#include "store/sort.h"
+#include "support/events.h"
+
+namespace qv {
+namespace {
+
+using test::event;
+
+const CivilDate kToday{1, 6, 2026};
+
+std::string item(const std::string& uid, const std::string& start, const std::string& summary,
+                 const std::string& extra = "") {
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VEVENT\r\nUID:" + uid +
+           "\r\nDTSTAMP:20260101T000000Z\r\nDTSTART" + start + "\r\nSUMMARY:" + summary + "\r\n" +
+           extra + "END:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+struct World {
+    std::unique_ptr<EventTable> table = std::make_unique<EventTable>();
+    std::map<std::string, std::string> files;
+    SyncState state;
+    int uids = 0;
+
+    SyncPlan plan(const CivilDate& today = kToday) {
+        std::vector<VdirItem> items;
+        for (const auto& [name, content] : files) items.push_back({name, content, true});
+        return plan_sync({*table, state, items, today, 0,
+                          // Each name comes twice, as a random source may repeat itself.
+                          [this] { return "u" + std::to_string(++uids / 2); }});
+    }
+    // Both sides and the state, as a sync that ran to its end leaves them;
+    // `keep_state` as one stopped before it wrote the state.
+    SyncPlan sync(bool keep_state = false, const CivilDate& today = kToday) {
+        SyncPlan p = plan(today);
+        EXPECT_LE(p.final_count(table->event_count), MAX_EVENTS);
+        for (const FileWrite& w : p.written) files[w.name] = w.content;
+        for (const FileRemoval& r : p.removed) files.erase(r.name);
+        apply_to_table(p, *table);
+        if (!keep_state) state = p.state;
+        return p;
+    }
+    std::vector<std::string> diary() const {
+        std::vector<std::string> out;
+        for (int i = 1; i <= table->event_count; ++i) out.push_back(describe((*table)[i]));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    void add(const EventRecord& rec) { test::append_event(*table, rec); }
+    void remove(const std::string& utf8_text) {
+        for (int i = 1; i <= table->event_count; ++i) {
+            if ((*table)[i].text == to_cp437(utf8_text)) {
+                empty_record((*table)[i], 0);
+                sort_by_day_number(*table);
+                --table->event_count;
+                return;
+            }
+        }
+        ADD_FAILURE() << "no event " << utf8_text;
+    }
+    std::string file_of(const std::string& utf8_summary) const {
+        for (const auto& [name, content] : files)
+            if (content.find("SUMMARY:" + utf8_summary + "\r\n") != std::string::npos) return name;
+        ADD_FAILURE() << "no file for " << utf8_summary;
+        return "";
+    }
+};
+
+// The file's own bytes when it has no summary.
+std::string summary_of(const std::string& content) {
+    const auto at = content.find("SUMMARY:");
+    if (at == std::string::npos) return content;
+    return content.substr(at + 8, content.find("\r\n", at) - at - 8);
+}
+
+std::vector<std::string> summaries(const World& w) {
+    std::vector<std::string> out;
+    for (const auto& [name, content] : w.files) out.push_back(summary_of(content));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+struct Counts {
+    std::size_t added = 0, replaced = 0, deleted = 0, written = 0, removed = 0, conflicts = 0;
+    bool operator==(const Counts&) const = default;
+};
+
+Counts counts(const SyncPlan& p) {
+    return {p.added.size(),   p.replaced.size(), p.deleted.size(),
+            p.written.size(), p.removed.size(),  p.conflicts.size()};
+}
+
+void PrintTo(const Counts& c, std::ostream* os) {
+    *os << "{added " << c.added << ", replaced " << c.replaced << ", deleted " << c.deleted
+        << ", written " << c.written << ", removed " << c.removed << ", conflicts " << c.conflicts
+        << "}";
+}
+
+// Two events and a feast, synced.
+World synced() {
+    World w;
+    w.add(event(12, 5, 2026, "Dentiste"));
+    w.add(event(20, 9, 2026, "Vendanges"));
+    EventRecord easter = event(5, 4, 2026, "");
+    set_easter(easter, 2026);
+    w.add(easter);
+    w.sync();
+    return w;
+}
+
+struct Case {
+    const char* name;
+    std::function<void(World&)> change;
+    Counts expected;
+    std::vector<std::string> diary, vdir;  // afterwards, sorted
+};
+
+const std::vector<Case>& cases() {
+    static const std::vector<Case> all = {
+        {"nothing changed",
+         [](World&) {},
+         {},
+         {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste", "20/09/2026 Vendanges"},
+         {"* Jour de Pâques", "Dentiste", "Vendanges"}},
+        {"new in the diary",
+         [](World& w) { w.add(event(1, 1, 2026, "* Jour de l'an")); },
+         {0, 0, 0, 1, 0, 0},
+         {"01/01/2026 * Jour de l'an", "05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste",
+          "20/09/2026 Vendanges"},
+         {"* Jour de Pâques", "Dentiste", "Jour de l'an", "Vendanges"}},
+        {"new in the vdir, a timed event with an alarm",
+         [](World& w) {
+             w.files["x.ics"] = item("x@phone", ":20260618T093000", "Cinéma",
+                                     "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\n"
+                                     "END:VALARM\r\n");
+         },
+         {1, 0, 0, 0, 0, 0},
+         {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste", "18/06/2026 Cinéma",
+          "20/09/2026 Vendanges"},
+         {"* Jour de Pâques", "Cinéma", "Dentiste", "Vendanges"}},
+        {"new in the vdir and in the diary alike: one event",
+         [](World& w) {
+             w.add(event(18, 6, 2026, "Cinéma"));
+             w.files["x.ics"] = item("x", ";VALUE=DATE:20260618", "Cinéma");
+         },
+         {},
+         {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste", "18/06/2026 Cinéma",
+          "20/09/2026 Vendanges"},
+         {"* Jour de Pâques", "Cinéma", "Dentiste", "Vendanges"}},
+        {"deleted in the diary",
+         [](World& w) { w.remove("Dentiste"); },
+         {0, 0, 0, 0, 1, 0},
+         {"05/04/2026 * Jour de Pâques", "20/09/2026 Vendanges"},
+         {"* Jour de Pâques", "Vendanges"}},
+        {"file deleted",
+         [](World& w) { w.files.erase(w.file_of("Vendanges")); },
+         {0, 0, 1, 0, 0, 0},
+         {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste"},
+         {"* Jour de Pâques", "Dentiste"}},
+        {"deleted on both sides",
+         [](World& w) {
+             w.files.erase(w.file_of("Vendanges"));
+             w.remove("Vendanges");
+         },
+         {},
+         {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste"},
+         {"* Jour de Pâques", "Dentiste"}},
+        {"file changed: the diary takes it, the file stays as it is",
+         [](World& w) {
+             const std::string name = w.file_of("Dentiste");
+             w.files[name] =
+                 item(name.substr(0, name.size() - 4), ":20260513T100000", "Dentiste 10h");
+         },
+         {0, 1, 0, 0, 0, 0},
+         {"05/04/2026 * Jour de Pâques", "13/05/2026 Dentiste 10h", "20/09/2026 Vendanges"},
+         {"* Jour de Pâques", "Dentiste 10h", "Vendanges"}},
+        {"file changed in what the diary does not hold: nothing to replace",
+         [](World& w) { w.files[w.file_of("Dentiste")] += "\r\n"; },
+         {},
+         {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste", "20/09/2026 Vendanges"},
+         {"* Jour de Pâques", "Dentiste", "Vendanges"}},
+        {"deleted in the diary, changed in the vdir: a conflict, the file's version kept",
+         [](World& w) {
+             const std::string name = w.file_of("Dentiste");
+             w.files[name] = item("d", ";VALUE=DATE:20260512", "Dentiste annulé ?");
+             w.remove("Dentiste");
+         },
+         {1, 0, 0, 0, 0, 1},
+         {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste annulé ?", "20/09/2026 Vendanges"},
+         {"* Jour de Pâques", "Dentiste annulé ?", "Vendanges"}},
+        {"changed on both sides: both versions on both sides",
+         [](World& w) {
+             const std::string name = w.file_of("Vendanges");
+             w.files[name] = item("v", ";VALUE=DATE:20260921", "Vendanges (serveur)");
+             w.remove("Vendanges");
+             w.add(event(22, 9, 2026, "Vendanges (agenda)"));
+         },
+         {1, 0, 0, 1, 0, 1},
+         {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste", "21/09/2026 Vendanges (serveur)",
+          "22/09/2026 Vendanges (agenda)"},
+         {"* Jour de Pâques", "Dentiste", "Vendanges (agenda)", "Vendanges (serveur)"}},
+        {"deleted in the vdir, changed in the diary: told, the diary's version sent",
+         [](World& w) {
+             w.files.erase(w.file_of("Dentiste"));
+             w.remove("Dentiste");
+             w.add(event(12, 5, 2026, "Dentiste à 10h"));
+         },
+         {0, 0, 0, 1, 0, 1},
+         {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste à 10h", "20/09/2026 Vendanges"},
+         {"* Jour de Pâques", "Dentiste à 10h", "Vendanges"}},
+        {"deleted on both sides and an unrelated new event: no conflict",
+         [](World& w) {
+             w.files.erase(w.file_of("Dentiste"));
+             w.remove("Dentiste");
+             w.add(event(13, 5, 2026, "Coiffeur"));
+         },
+         {0, 0, 0, 1, 0, 0},
+         {"05/04/2026 * Jour de Pâques", "13/05/2026 Coiffeur", "20/09/2026 Vendanges"},
+         {"* Jour de Pâques", "Coiffeur", "Vendanges"}},
+        {"a to-do and a broken file are left alone",
+         [](World& w) {
+             w.files["todo.ics"] =
+                 "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nUID:t\r\nSUMMARY:Pain\r\n"
+                 "END:VTODO\r\nEND:VCALENDAR\r\n";
+             w.files["broken.ics"] = "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:Sans date\r\n";
+         },
+         {},
+         {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste", "20/09/2026 Vendanges"},
+         {"* Jour de Pâques", "Dentiste", "Pain", "Sans date", "Vendanges"}},
+        {"an own file made unreadable: the diary's event is kept, the file too",
+         [](World& w) { w.files[w.file_of("Dentiste")] = "garbage"; },
+         {},
+         {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste", "20/09/2026 Vendanges"},
+         {"* Jour de Pâques", "Vendanges", "garbage"}},
+    };
+    return all;
+}
+
+TEST(SyncPlanTest, EachRuleOnBothSidesThenNothingMoreToDo) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        World w = synced();
+        c.change(w);
+        const SyncPlan p = w.sync();
+        EXPECT_EQ(counts(p), c.expected);
+        EXPECT_EQ(w.diary(), c.diary);
+        EXPECT_EQ(summaries(w), c.vdir);
+        EXPECT_EQ(counts(w.plan()), Counts{}) << "a second sync still has work";
+    }
+}
+
+// A sync stopped after both sides were written but before its state was:
+// the next one must find every event once on both sides.
+TEST(SyncPlanTest, ASyncThatLostItsStateConvergesWithoutDuplicates) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        World w = synced();
+        c.change(w);
+        w.sync(/*keep_state=*/true);
+        const auto diary = w.diary();
+        const auto vdir = summaries(w);
+        const SyncPlan again = w.sync();
+        EXPECT_EQ(counts(again), Counts{});
+        EXPECT_EQ(w.diary(), diary);
+        EXPECT_EQ(summaries(w), vdir);
+    }
+}
+
+TEST(SyncPlanTest, IdenticalEventsGetAFileEachAndGoOneByOne) {
+    World w;
+    w.add(event(1, 2, 2026, "Pareil"));
+    w.add(event(1, 2, 2026, "Pareil"));
+    EXPECT_EQ(w.sync().written.size(), 2u);
+    w.files.erase(w.files.begin());
+    w.sync();
+    EXPECT_EQ(w.diary(), (std::vector<std::string>{"01/02/2026 Pareil"}));
+    EXPECT_EQ(w.files.size(), 1u);
+}
+
+TEST(SyncPlanTest, NewFileNamesAreUnusedUidsOfFileNameCharacters) {
+    World w;
+    w.files["u1.ics"] = item("u1", ";VALUE=DATE:20260301", "Déjà là");
+    w.add(event(1, 2, 2026, "Un"));
+    w.add(event(2, 2, 2026, "Deux"));
+    const SyncPlan p = w.sync();
+    ASSERT_EQ(p.written.size(), 2u);
+    for (const FileWrite& f : p.written) {
+        EXPECT_NE(f.name, "u1.ics");
+        EXPECT_NE(f.content.find("UID:" + f.name.substr(0, f.name.size() - 4) + "\r\n"),
+                  std::string::npos);
+    }
+    EXPECT_NE(p.written[0].name, p.written[1].name);
+}
+
+TEST(SyncPlanTest, AFeastsFileTakesTheDateOfANewYear) {
+    World w = synced();
+    const std::string name = w.file_of("* Jour de Pâques");
+    const SyncPlan p = w.sync(false, {1, 6, 2027});
+    ASSERT_EQ(p.written.size(), 1u);
+    EXPECT_EQ(p.written[0].name, name);
+    EXPECT_NE(w.files[name].find("DTSTART;VALUE=DATE:20270328"), std::string::npos);
+    EXPECT_FALSE(p.diary_changes());
+    EXPECT_EQ(counts(w.plan({2, 6, 2027})), Counts{});
+}
+
+TEST(SyncPlanTest, NonEventsAreReportedOnceAndAgainWhenTheyChange) {
+    World w = synced();
+    w.files["todo.ics"] =
+        "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:t\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+    EXPECT_EQ(w.sync().notes.size(), 1u);
+    EXPECT_TRUE(w.sync().notes.empty());
+    w.files["todo.ics"] += "\r\n";
+    EXPECT_EQ(w.sync().notes.size(), 1u);
+}
+
+TEST(SyncPlanTest, EventsTheCalendarCannotHoldStayOutAndAreNamed) {
+    World w;
+    w.add(event(1, 13, 2026, "Mois 13"));
+    const SyncPlan p = w.sync();
+    EXPECT_TRUE(p.written.empty());
+    ASSERT_EQ(p.notes.size(), 1u);
+    EXPECT_NE(p.notes[0].find("Mois 13"), std::string::npos);
+}
+
+TEST(SyncPlanTest, TheFinalCountTellsWhetherTheIncomingEventsFit) {
+    World w;
+    for (int i = 0; i < MAX_EVENTS - 1; ++i) w.add(event(1 + i % 28, 1 + i / 28 % 12, 2030, "x"));
+    w.files["a.ics"] = item("a", ";VALUE=DATE:20260301", "A");
+    w.files["b.ics"] = item("b", ";VALUE=DATE:20260302", "B");
+    EXPECT_EQ(w.plan().final_count(w.table->event_count), MAX_EVENTS + 1);
+}
+
+}  // namespace
+}  // namespace qv

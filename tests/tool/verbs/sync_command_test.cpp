@@ -1,0 +1,172 @@
+// quovarin-outil sync on a local vdir: what it refuses, leaving both sides as
+// they were, and what it leaves beside the pair.
+#include <gtest/gtest.h>
+#include <limits.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "store/files.h"
+#include "store/instance_lock.h"
+#include "tool/sync/sync_state.h"
+#include "tool/tool_fixture.h"
+
+namespace qv {
+namespace {
+
+using test::event;
+
+std::string vevent(const std::string& uid, const std::string& date, const std::string& summary) {
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//T//EN\r\nBEGIN:VEVENT\r\nUID:" + uid +
+           "\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:" + date + "\r\nSUMMARY:" + summary +
+           "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+std::vector<std::string> names_in(const std::string& path) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(path, ec))
+        out.push_back(entry.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class SyncCommandTest : public test::ToolTest {
+  public:  // for the cases' set-ups
+    SyncCommandTest() { ::mkdir(vdir.c_str(), 0755); }
+    using ToolTest::write_pair;
+    using ToolTest::write_text;
+
+    test::ToolRun sync(std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"--date", "01/06/2026", "sync", vdir};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return run(args);
+    }
+    void put(const std::string& name, const std::string& text) const {
+        write_text("vdir/" + name, text);
+    }
+    // Every name in the test folder and in the vdir, to show that nothing appeared.
+    std::vector<std::string> all_names() const {
+        std::vector<std::string> names = folder.names();
+        for (const std::string& n : names_in(vdir)) names.push_back("vdir/" + n);
+        return names;
+    }
+
+    const std::string vdir = folder.file("vdir");
+};
+
+TEST_F(SyncCommandTest, RefusalsLeaveBothSidesAsTheyWere) {
+    struct Case {
+        const char* name;
+        std::function<void(SyncCommandTest&)> prepare;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"more incoming events than free slots",
+         [](SyncCommandTest& t) {
+             std::vector<EventRecord> full;
+             for (int i = 0; i < MAX_EVENTS - 1; ++i)
+                 full.push_back(event(1 + i % 28, 1 + i / 28 % 12, 2030 + i / 336, "x"));
+             t.write_pair(full);
+             t.put("a.ics", vevent("a", "20260301", "A"));
+             t.put("b.ics", vevent("b", "20260302", "B"));
+         },
+         "1 événement(s) du dossier ne tiendraient pas dans l'agenda (1 place(s) libre(s)"},
+        {"a state that is not one",
+         [](SyncCommandTest& t) {
+             t.write_pair({event(1, 2, 2026, "Un")});
+             t.put("a.ics", vevent("a", "20260301", "A"));
+             char full[PATH_MAX];
+             ASSERT_TRUE(::realpath(t.vdir.c_str(), full));
+             t.write_text(sync_state_name(full), "quovarin-outil sync 1\nautre chose\n");
+         },
+         "illisible ; supprimez-le"},
+        {"no such vdir",
+         [](SyncCommandTest& t) {
+             t.write_pair({event(1, 2, 2026, "Un")});
+             std::filesystem::remove_all(t.vdir);
+         },
+         "dossier vdir"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SyncCommandTest& t = *this;
+        c.prepare(t);
+        const auto names = all_names();
+        const auto pair = pair_bytes();
+        const auto r = sync();
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("rien n'a été synchronisé"), std::string::npos) << r.err;
+        EXPECT_EQ(all_names(), names);
+        EXPECT_EQ(pair_bytes(), pair);
+        ::mkdir(vdir.c_str(), 0755);
+    }
+}
+
+TEST_F(SyncCommandTest, RefusedWhileTheDiaryIsOpen) {
+    write_pair({event(1, 2, 2026, "Un")});
+    const auto lock = InstanceLock::acquire(folder.path());
+    ASSERT_TRUE(lock);
+    const auto r = sync();
+    EXPECT_EQ(r.status, 75);  // EX_TEMPFAIL: the next run does the work
+    EXPECT_NE(r.err.find("quittez-le d'abord ; rien n'a été synchronisé"), std::string::npos)
+        << r.err;
+    EXPECT_TRUE(names_in(vdir).empty());
+
+    // A timer's run skips it silently.
+    const auto quiet = sync({"--si-libre"});
+    EXPECT_EQ(quiet.status, 75);
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(quiet.out, "");
+    EXPECT_TRUE(names_in(vdir).empty());
+}
+
+TEST_F(SyncCommandTest, AConflictEndsWithStatusThreeAndTheDiaryKeptAsACopy) {
+    write_pair({event(1, 2, 2026, "Un")});
+    ASSERT_EQ(sync().status, 0);
+    const auto names = names_in(vdir);
+    ASSERT_EQ(names.size(), 1u);
+    const auto before = folder.read(kDataFileName);
+    const std::string uid = names[0].substr(0, names[0].size() - 4);
+    put(names[0], vevent(uid, "20260202", "Un, changé"));
+    write_pair({});
+
+    const auto r = sync();
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_NE(r.err.find("quovarin-outil : conflit : " + names[0]), std::string::npos) << r.err;
+    ASSERT_EQ(read_events().size(), 1u);
+    EXPECT_EQ(read_events()[0].text, "Un, chang\x82");
+    EXPECT_TRUE(folder.exists(std::string(kDataFileName) + "~"));
+    EXPECT_EQ(sync().status, 0);
+}
+
+TEST_F(SyncCommandTest, TheStateLivesBesideTheRealDataFile) {
+    const std::string real = folder.file("real");
+    ::mkdir(real.c_str(), 0755);
+    test::write_pair(real, {event(1, 2, 2026, "Un")});
+    const std::string linked = folder.file("linked");
+    ::mkdir(linked.c_str(), 0755);
+    for (const char* name : {kDataFileName, kIndexFileName})
+        ASSERT_EQ(::symlink((real + "/" + name).c_str(), (linked + "/" + name).c_str()), 0);
+
+    const auto r = run({"--dossier", linked, "sync", vdir});
+    ASSERT_EQ(r.status, 0) << r.err;
+    char full[PATH_MAX];
+    ASSERT_TRUE(::realpath(vdir.c_str(), full));
+    EXPECT_TRUE(std::filesystem::exists(real + "/" + sync_state_name(full)));
+    EXPECT_EQ(names_in(linked), (std::vector<std::string>{kDataFileName, kIndexFileName}));
+}
+
+TEST_F(SyncCommandTest, UsageOfTheCommand) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"sync"}, {"sync", "a", "b"}, {"sync", "v", "--sortie", "x"}}) {
+        EXPECT_EQ(run(args).status, 2);
+    }
+}
+
+}  // namespace
+}  // namespace qv
