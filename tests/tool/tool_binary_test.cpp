@@ -26,6 +26,12 @@ class ToolBinaryTest : public test::ToolTest {
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return r;
     }
+    // The command's clock set to `now` by libfaketime itself: the faketime
+    // wrapper fails now and then on a semaphore a killed run left behind.
+    static std::string faked(const std::string& now) {
+        return "LD_PRELOAD=\"$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -n 1)\" FAKETIME='@" +
+               now + " 12:00:00' ASAN_OPTIONS=verify_asan_link_order=0 " + QV_TOOL_BINARY;
+    }
 };
 
 TEST_F(ToolBinaryTest, AgendaTakesTodayFromTheSystemClock) {
@@ -127,9 +133,8 @@ TEST_F(ToolBinaryTest, DateWordsUnderTheSystemClock) {
         {"2026-12-24", "29/02", "29/ 2/2028 Ma"},  {"2026-12-24", "aujourd'hui", "24/12/2026 Je"},
     };
     for (const Case& c : cases) {
-        const auto r = shell("ASAN_OPTIONS=verify_asan_link_order=0 faketime '" +
-                             std::string(c.now) + " 12:00:00' " + QV_TOOL_BINARY +
-                             " --dossier . ajouter --essai \"" + c.word + "\" Rendez-vous");
+        const auto r =
+            shell(faked(c.now) + " --dossier . ajouter --essai \"" + c.word + "\" Rendez-vous");
         EXPECT_EQ(r.out, "Essai : serait ajouté : " + std::string(c.shown) +
                              " Rendez-vous ; rien n'est modifié.\n")
             << c.now << " " << c.word;

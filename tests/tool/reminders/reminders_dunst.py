@@ -6,15 +6,16 @@ with `dunstctl history`: its summary, body and urgency (each urgency has its
 own timeout in the fixture's dunstrc, which the history shows).
 
     reminders_dunst.py --tool PATH
-Exit status 77 (skipped) when dbus-daemon, Xvfb, dunst or faketime is missing.
+Exit status 77 (skipped) when dbus-daemon, Xvfb, dunst or libfaketime is missing.
 """
-import argparse, json, os, shutil, subprocess, sys, tempfile, time
+import argparse, glob, json, os, shutil, subprocess, sys, tempfile, time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DUNSTRC = os.path.join(HERE, "..", "..", "fixtures", "reminders", "dunstrc")
 BUS_CONFIG = os.path.join(HERE, "..", "..", "fixtures", "reminders", "session-bus.conf")
 URGENCY_OF_TIMEOUT = {37_000_000: "normal", 41_000_000: "critical"}
 SKIPPED = 77
+FAKETIME_LIBRARY = next(iter(glob.glob("/usr/lib/*/faketime/libfaketime.so.1")), None)
 
 
 class Session:
@@ -90,10 +91,13 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tool", required=True)
     tool = parser.parse_args().tool
-    for program in ("dbus-daemon", "Xvfb", "dunst", "dunstctl", "faketime"):
+    for program in ("dbus-daemon", "Xvfb", "dunst", "dunstctl"):
         if shutil.which(program) is None:
             print(f"skipped: {program} missing")
             return SKIPPED
+    if FAKETIME_LIBRARY is None:
+        print("skipped: libfaketime missing")
+        return SKIPPED
     tmp = tempfile.mkdtemp(prefix="quovarin-rappels-")
     session = Session(tmp)
     try:
@@ -121,8 +125,11 @@ def run_checks(tool, tmp, session):
             env["DBUS_SESSION_BUS_ADDRESS"] = bus
         else:
             env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-        return subprocess.run(["faketime", day + " 08:00:00", tool, *args], env=env,
-                              capture_output=True, text=True)
+        # libfaketime itself: the faketime wrapper fails now and then on a
+        # semaphore that a killed run left behind.
+        env["LD_PRELOAD"] = FAKETIME_LIBRARY
+        env["FAKETIME"] = "@" + day + " 08:00:00"
+        return subprocess.run([tool, *args], env=env, capture_output=True, text=True)
 
     def check(what, cond, detail=""):
         if not cond:
