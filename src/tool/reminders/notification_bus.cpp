@@ -31,17 +31,31 @@ struct Reply {
     Reply& operator=(const Reply&) = delete;
 };
 
+// The D-Bus error's name (an identifier, the same in every language), else
+// the system's error number.
 std::string why(int r, const sd_bus_error& e) {
-    if (sd_bus_error_is_set(&e) && e.message != nullptr) return e.message;
-    return std::strerror(-r);
+    if (sd_bus_error_is_set(&e) && e.name != nullptr) return e.name;
+    return "erreur du système n° " + std::to_string(-r);
+}
+
+bool spawn_failed(const sd_bus_error& e) {
+    return e.name != nullptr &&
+           std::string_view(e.name).starts_with("org.freedesktop.DBus.Error.Spawn.");
 }
 
 // Nobody owns the name, and the bus could not start a server for it.
 bool no_service(const sd_bus_error& e) {
     return sd_bus_error_has_name(&e, SD_BUS_ERROR_SERVICE_UNKNOWN) ||
-           sd_bus_error_has_name(&e, SD_BUS_ERROR_NAME_HAS_NO_OWNER) ||
-           (e.name != nullptr &&
-            std::string_view(e.name).starts_with("org.freedesktop.DBus.Error.Spawn."));
+           sd_bus_error_has_name(&e, SD_BUS_ERROR_NAME_HAS_NO_OWNER) || spawn_failed(e);
+}
+
+std::string no_bus() {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address != nullptr && *address != '\0')
+        return "pas de bus de session à l'adresse « " + std::string(address) +
+               " » (DBUS_SESSION_BUS_ADDRESS)";
+    return "pas de bus de session (DBUS_SESSION_BUS_ADDRESS n'est pas définie, et rien "
+           "n'écoute en $XDG_RUNTIME_DIR/bus)";
 }
 
 }  // namespace
@@ -53,9 +67,7 @@ void NotificationBus::Close::operator()(sd_bus* bus) const {
 std::variant<NotificationBus, std::string> NotificationBus::connect() {
     sd_bus* raw = nullptr;
     // DBUS_SESSION_BUS_ADDRESS, else $XDG_RUNTIME_DIR/bus.
-    if (const int r = sd_bus_open_user(&raw); r < 0)
-        return "pas de bus de session (DBUS_SESSION_BUS_ADDRESS, $XDG_RUNTIME_DIR/bus) : " +
-               std::string(std::strerror(-r));
+    if (sd_bus_open_user(&raw) < 0) return no_bus();
     std::unique_ptr<sd_bus, Close> bus(raw);
     BusError error;
     Reply reply;
@@ -64,9 +76,11 @@ std::variant<NotificationBus, std::string> NotificationBus::connect() {
     if (r < 0) {
         if (no_service(error.e))
             return std::string("aucun service de notifications (") + kService +
-                   ") sur le bus de session : " + why(r, error.e);
-        return "le service de notifications (" + std::string(kService) +
-               ") ne répond pas : " + why(r, error.e);
+                   ") sur le bus de session" +
+                   (spawn_failed(error.e) ? " : le bus n'a pas pu en lancer un" : "");
+        if (!sd_bus_error_is_set(&error.e)) return no_bus();
+        return "le service de notifications (" + std::string(kService) + ") ne répond pas (" +
+               why(r, error.e) + ")";
     }
     char** caps = nullptr;
     bool markup = false;

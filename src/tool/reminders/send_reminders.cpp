@@ -103,7 +103,7 @@ int send_reminders(const ToolOptions& o, ToolStreams& io) {
     if (const auto err = replace_file(state_path, format_sent_reminders(sent)))
         throw Failure{"écriture de " + quoted(state_path) + " impossible : " + *err +
                       " ; les rappels envoyés pourraient revenir aujourd'hui"};
-    if (failed) throw Failure{"notification refusée par le service : " + *failed};
+    if (failed) throw Failure{"notification refusée par le service (" + *failed + ")"};
     return 0;
 }
 
