@@ -7,7 +7,6 @@
 
 #include <climits>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 
 #include "config/user_config.h"
@@ -46,23 +45,22 @@ PairStamp pair_stamp(const std::string& folder) {
     return {file_stamp(folder + "/" + kDataFileName), file_stamp(folder + "/" + kIndexFileName)};
 }
 
-void start_after_save_command(const std::string& folder) {
+std::string start_after_save_command(const std::string& folder) {
     const UserConfig config = read_user_config();
-    if (!config.after_save || config.after_save->value.empty()) return;
-    if (config.writable_by_others) {
-        std::fprintf(stderr,
-                     "quovarin : apres_enregistrement non lancé : %s appartient à un autre ou "
-                     "peut être modifié par d'autres (chmod go-w).\n",
-                     config.path.c_str());
-        return;
-    }
+    if (!config.after_save || config.after_save->value.empty()) return "";
+    if (config.writable_by_others)
+        return "quovarin : apres_enregistrement non lancé : " + config.path +
+               " appartient à un autre ou peut être modifié par d'autres (chmod go-w).\n";
     const pid_t child = ::fork();
-    if (child < 0) return;
+    if (child < 0)
+        return "quovarin : apres_enregistrement non lancé : le système refuse un processus de "
+               "plus.\n";
     if (child == 0) {
         if (::fork() == 0) exec_detached(config.after_save->value, folder);
         ::_exit(0);
     }
     ::waitpid(child, nullptr, 0);
+    return "";
 }
 
 }  // namespace qv

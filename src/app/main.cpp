@@ -24,8 +24,9 @@ int main(int argc, char** argv) {
         status = exit.status;
     }
     console.finish(status);
-    std::fputs(after_exit.c_str(), stderr);
+    std::fputs(terminal.for_terminal(after_exit).c_str(), stderr);
     // Lock released and terminal restored: the user's sync may now take the diary.
-    if (!(qv::pair_stamp(".") == before)) qv::start_after_save_command(".");
+    if (!(qv::pair_stamp(".") == before))
+        std::fputs(terminal.for_terminal(qv::start_after_save_command(".")).c_str(), stderr);
     return status;
 }

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <string>
 
-#include "tool/events/import_text.h"
+#include "store/closest_text.h"
 #include "tool/events/text_match.h"
 
 namespace qv {
@@ -22,9 +22,43 @@ constexpr DayWord kDayWords[] = {
 constexpr const char* kWeekdays[] = {"dimanche", "lundi",    "mardi", "mercredi",
                                      "jeudi",    "vendredi", "samedi"};
 
+bool is_utf8(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const std::size_t n = c < 0x80         ? 1
+                              : (c >> 5) == 6  ? 2
+                              : (c >> 4) == 14 ? 3
+                              : (c >> 3) == 30 ? 4
+                                               : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        for (std::size_t k = 1; k < n; ++k) {
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        }
+        i += n;
+    }
+    return true;
+}
+
+// Option values reach us as the terminal typed them: "après" from a Latin-1
+// or Latin-9 terminal is its own bytes, which mean the same letters there.
+std::string as_utf8(std::string_view typed) {
+    if (is_utf8(typed)) return std::string(typed);
+    std::string out;
+    for (const char ch : typed) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            out += ch;
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
 std::string folded_word(std::string_view typed) {
     bool replaced = false;
-    return folded(to_cp437_closest(typed, replaced));
+    return folded(to_cp437_closest(as_utf8(typed), replaced));
 }
 
 CivilDate days_from(const CivilDate& today, std::int64_t n) {

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "console/cp437.h"
 #include "dates/day_number.h"
+#include "store/cp437.h"
 #include "store/files.h"
 #include "store/save_failure.h"
 #include "tool/events/date_text.h"

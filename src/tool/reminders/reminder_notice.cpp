@@ -1,7 +1,7 @@
 #include "tool/reminders/reminder_notice.h"
 
-#include "console/cp437.h"
 #include "dates/day_number.h"
+#include "store/cp437.h"
 #include "tool/events/date_text.h"
 #include "tool/events/fnv1a.h"
 #include "tool/output/printable.h"

@@ -24,6 +24,7 @@ TEST(DateWordsTest, WordsCountFromToday) {
         {{31, 12, 2026}, "demain", CivilDate{1, 1, 2027}},
         {{31, 12, 2026}, "après-demain", CivilDate{2, 1, 2027}},
         {{31, 12, 2026}, "APRES-DEMAIN", CivilDate{2, 1, 2027}},
+        {{31, 12, 2026}, "apr\xE8s-demain", CivilDate{2, 1, 2027}},  // from a Latin-1 terminal
         {{1, 1, 2027}, "Hier", CivilDate{31, 12, 2026}},
         // A month's end and 29 February.
         {{31, 1, 2027}, "demain", CivilDate{1, 2, 2027}},
