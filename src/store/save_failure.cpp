@@ -18,6 +18,8 @@ std::string no_space(const std::string& path) {
     return "disque plein";
 }
 
+}  // namespace
+
 std::string system_reason(int err) {
     switch (err) {
         case EDQUOT:
@@ -51,6 +53,8 @@ std::string system_reason(int err) {
            ")";
 }
 
+namespace {
+
 std::string reason(const SaveResult& r) {
     const int err = r.error;
     if (err == ENOSPC) return no_space(r.path);
@@ -81,6 +85,12 @@ std::string reason(const SaveResult& r) {
 
 std::string save_failure_text(const SaveResult& result) {
     return result.failure.location + " : " + reason(result);
+}
+
+std::string open_failure_text(const LoadResult& result) {
+    const int err = result.failure.code;
+    const std::string why = err == EACCES || err == EPERM ? "lecture refusée" : system_reason(err);
+    return result.failure.location + " : " + why;
 }
 
 }  // namespace qv

@@ -156,9 +156,30 @@ TEST_F(ToolBinaryTest, DateWordsUnderTheSystemClock) {
     }
     // --date takes words too, counted from the system's day.
     const auto r =
-        shell("ASAN_OPTIONS=verify_asan_link_order=0 faketime '2026-12-31 12:00:00' " +
-              std::string(QV_TOOL_BINARY) + " --dossier . ajouter --date demain --essai demain X");
+        shell(faked("2026-12-31") + " --dossier . ajouter --date demain --essai demain X");
     EXPECT_EQ(r.out, "Essai : serait ajouté :  2/ 1/2027 Sa X ; rien n'est modifié.\n");
+}
+
+// Two commands started together: the second waits for nothing, but when it is
+// refused it names the companion that holds the folder, never quovarin.
+TEST_F(ToolBinaryTest, TwoCommandsStartedTogetherNameEachOther) {
+    write_pair({});
+    const std::string add = "ASAN_OPTIONS=detect_leaks=0 " + std::string(QV_TOOL_BINARY) +
+                            " --date 01/01/2027 ajouter 02/02/2027 ";
+    std::string both = "(";
+    both += add;
+    both += "Un & ";
+    both += add;
+    both += "Deux & wait)";
+    int added = 0;
+    for (int round = 0; round < 40; ++round) {
+        const auto r = shell(both);
+        EXPECT_EQ(r.out.find("quovarin est lancé"), std::string::npos) << r.out;
+        for (std::size_t at = 0; (at = r.out.find("Ajouté", at)) != std::string::npos; ++at)
+            ++added;
+        if (r.out.find("Ajouté") == std::string::npos) ADD_FAILURE() << r.out;
+    }
+    EXPECT_EQ(static_cast<int>(read_events().size()), added);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include "dates/day_number.h"
 #include "store/cp437.h"
+#include "store/digest.h"
 #include "tool/events/date_text.h"
-#include "tool/events/fnv1a.h"
 #include "tool/output/printable.h"
 
 namespace qv {

@@ -9,10 +9,11 @@
 #include <sstream>
 
 #include "config/user_config.h"
+#include "store/file_replacement.h"
 #include "store/instance_lock.h"
+#include "store/save_failure.h"
 #include "tool/events/diary_files.h"
 #include "tool/events/occurrences.h"
-#include "tool/output/output_file.h"
 #include "tool/reminders/notification_bus.h"
 #include "tool/reminders/sent_reminders.h"
 
@@ -100,9 +101,15 @@ int send_reminders(const ToolOptions& o, ToolStreams& io) {
         sent.keys.insert(n.key);
     }
     // What the server took is noted even when a later one failed.
-    if (const auto err = replace_file(state_path, format_sent_reminders(sent)))
-        throw Failure{"écriture de " + quoted(state_path) + " impossible : " + *err +
-                      " ; les rappels envoyés pourraient revenir aujourd'hui"};
+    const std::string text = format_sent_reminders(sent);
+    SaveStep step = SaveStep::none;
+    if (const int err = replace_file(
+            state_path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+            {}, &step))
+        throw Failure{
+            "écriture de l'état des rappels impossible, " +
+            save_failure_text({SaveStatus::io_error, {err, state_path}, err, step, state_path}) +
+            " ; les rappels envoyés pourraient revenir aujourd'hui"};
     if (failed) throw Failure{"notification refusée par le service (" + *failed + ")"};
     return 0;
 }

@@ -21,7 +21,7 @@ int sync_events(const ToolOptions& o, ToolStreams& io) {
         if (f.status == kDiaryBusy && o.only_if_free) return kDiaryBusy;
         throw;
     }
-    Loaded l = load(o.folder, !o.dry_run);
+    Loaded l = load(o.folder, !o.dry_run, &io.err);
     const SyncOutcome r = sync_with_vdir({o.folder, vdir, today_of(o), o.dry_run}, *l.table,
                                          l.settings, io.out, io.err);
     if (r.failure) throw Failure{*r.failure};
