@@ -51,6 +51,15 @@ with open(sys.argv[1] + "/quovarin.don", "wb") as f:
 with open(sys.argv[1] + "/quovarin.idx", "wb") as f:
     f.write(struct.pack("<hhhh", 0, 15, 7, 300))
 PY
+# The reminders' timer as systemd reads it (its service runs the installed command, not
+# there until the package is installed).
+if command -v systemd-analyze >/dev/null; then
+    mkdir -m 700 "$work/run"
+    units="$work/root/usr/lib/systemd/user"
+    report="$(XDG_RUNTIME_DIR="$work/run" systemd-analyze --user verify --man=no \
+              "$units/quovarines-rappels.timer" 2>&1)" || fail "minuteur des rappels refusé : $report"
+    [ -z "$report" ] || fail "minuteur des rappels : $report"
+fi
 # creer writes that same first-run pair, byte for byte.
 "$bin/quovarin-outil" --dossier "$work/made" creer >/dev/null || fail "creer a échoué"
 cmp -s "$diary/quovarin.don" "$work/made/quovarin.don" && cmp -s "$diary/quovarin.idx" "$work/made/quovarin.idx" ||
