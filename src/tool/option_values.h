@@ -27,5 +27,10 @@ OptionError set_dry_run(ToolOptions& o, const std::string& v);
 OptionError set_planner_year(ToolOptions& o, const std::string& v);
 OptionError set_planner_months(ToolOptions& o, const std::string& v);
 OptionError set_planner_format(ToolOptions& o, const std::string& v);
+OptionError set_only_if_free(ToolOptions& o, const std::string& v);
+
+// --de, --a and --jour, which may name a day in words, counted from today:
+// known only once the whole line (and its --date) is read.
+OptionError resolve_days(ToolOptions& o);
 
 }  // namespace qv
