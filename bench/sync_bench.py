@@ -19,7 +19,7 @@ def timed(command):
     wall = (time.perf_counter() - start) * 1e3
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
     if r.returncode != 0:
-        raise SystemExit("sync failed: %s%s" % (r.stdout, r.stderr))
+        raise SystemExit("failed: %s\n%s%s" % (" ".join(command), r.stdout, r.stderr))
     cpu = (after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime) * 1e3
     return wall, cpu
 

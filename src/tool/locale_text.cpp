@@ -1,5 +1,7 @@
 #include "tool/locale_text.h"
 
+#include "tool/verbs/file_format.h"
+
 namespace qv {
 namespace {
 
@@ -60,7 +62,10 @@ void texts_from_locale(ToolOptions& o, const LocaleCharset& set) {
 }
 
 bool writes_utf8_output(const ToolOptions& o) {
-    return o.output_format == OutputFormat::json || (o.verb == "export" && o.output.empty());
+    // A PDF's bytes and an HTML page that says it is UTF-8 pass as they are.
+    const bool planning_file = o.verb == "planning" && planner_format_of(o) != PlannerFormat::text;
+    return o.output_format == OutputFormat::json ||
+           (o.output.empty() && (o.verb == "export" || planning_file));
 }
 
 }  // namespace qv

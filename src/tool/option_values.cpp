@@ -142,4 +142,28 @@ OptionError set_only_if_free(ToolOptions& o, const std::string&) {
     return std::nullopt;
 }
 
+// --annee and --mois each name the pages: the one given after the other is refused.
+OptionError set_planner_year(ToolOptions& o, const std::string& v) {
+    if (o.planner_period && !o.planner_period->whole_year) return "--annee et --mois s'excluent";
+    const auto year = whole_number(v);
+    if (!year || !year_in_range(*year))
+        return "--annee : « " + v + " » n'est pas une année AAAA de 1900 à 2099";
+    o.planner_period = year_period(*year);
+    return std::nullopt;
+}
+
+OptionError set_planner_months(ToolOptions& o, const std::string& v) {
+    if (o.planner_period && o.planner_period->whole_year) return "--annee et --mois s'excluent";
+    o.planner_period = parse_month_span(v);
+    if (o.planner_period) return std::nullopt;
+    return "--mois : « " + v +
+           " » n'est pas un mois MM/AAAA ou une suite MM/AAAA-MM/AAAA de 1900 à 2099";
+}
+
+OptionError set_planner_format(ToolOptions& o, const std::string& v) {
+    o.planner_format = planner_format_named(v);
+    if (o.planner_format) return std::nullopt;
+    return "--format : « " + v + " » inconnu pour planning (pdf, html ou text)";
+}
+
 }  // namespace qv

@@ -24,6 +24,9 @@ OptionError set_all(ToolOptions& o, const std::string& v);
 OptionError set_output(ToolOptions& o, const std::string& v);
 OptionError set_feast_years(ToolOptions& o, const std::string& v);
 OptionError set_dry_run(ToolOptions& o, const std::string& v);
+OptionError set_planner_year(ToolOptions& o, const std::string& v);
+OptionError set_planner_months(ToolOptions& o, const std::string& v);
+OptionError set_planner_format(ToolOptions& o, const std::string& v);
 OptionError set_only_if_free(ToolOptions& o, const std::string& v);
 
 // --de, --a and --jour, which may name a day in words, counted from today:

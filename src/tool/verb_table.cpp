@@ -42,6 +42,10 @@ constexpr VerbSpec kVerbs[] = {
     {"rappels", "", 0, 0, nullptr, Completion::nothing,
      "une notification du bureau par événement de la fenêtre critique, une seule fois par jour",
      send_reminders},
+    {"planning", "", 0, 0, nullptr, Completion::nothing,
+     "l'année sur une page (ou des mois, une page chacun) à imprimer, en PDF ou en HTML, ou les "
+     "mois en grille dans le terminal",
+     planning},
 };
 
 constexpr OptionSpec kOptions[] = {
@@ -71,10 +75,17 @@ constexpr OptionSpec kOptions[] = {
      Completion::nothing, nullptr, set_text_words},
     {"--tous", nullptr, "supprimer", "tous les événements choisis, même plusieurs",
      Completion::nothing, nullptr, set_all},
-    {"--sortie", "FICHIER", "export", "fichier à écrire (par défaut la sortie standard)",
+    {"--sortie", "FICHIER", "export planning", "fichier à écrire (par défaut la sortie standard)",
      Completion::files, nullptr, set_output},
     {"--annees", "AAAA[-AAAA]", "export", "années des fêtes mobiles (par défaut l'année en cours)",
      Completion::nothing, nullptr, set_feast_years},
+    {"--annee", "AAAA", "planning", "l'année à dessiner (par défaut l'année en cours)",
+     Completion::nothing, nullptr, set_planner_year},
+    {"--mois", "MM/AAAA[-MM/AAAA]", "planning", "un mois ou une suite de mois, une page chacun",
+     Completion::nothing, nullptr, set_planner_months},
+    {"--format", "pdf|html|text", "planning",
+     "forme du planning (sinon d'après --sortie : .pdf, .html, ou la grille de texte)",
+     Completion::words, "pdf html text", set_planner_format},
     {"--essai", nullptr, "import ajouter supprimer sync rappels",
      "montre ce qui serait fait sans rien modifier", Completion::nothing, nullptr, set_dry_run},
     {"--si-libre", nullptr, "sync", "code 75 sans message quand quovarin tient le journal",

@@ -29,7 +29,7 @@ check() {
     fi
 }
 
-check "agenda ajouter chercher creer export import liste rappels supprimer sync" quovarin-outil ""
+check "agenda ajouter chercher creer export import liste planning rappels supprimer sync" quovarin-outil ""
 check "agenda ajouter" quovarin-outil a
 check "agenda ajouter" quovarin-outil --dossier vdir a
 check "agenda ajouter" quovarin-outil --dossier = vdir a
@@ -52,7 +52,10 @@ check "json text tsv" quovarin-outil agenda --format ""
 check "json text tsv" quovarin-outil liste --format=
 check "json text tsv" quovarin-outil chercher --format = ""
 check "text tsv" quovarin-outil chercher --format = t
-check "csv ics json text tsv" quovarin-outil --format ""
+check "csv html ics json pdf text tsv" quovarin-outil --format ""
+check "--annee --date --dossier --format --help --mois --sortie" quovarin-outil planning --
+check "html pdf text" quovarin-outil planning --format ""
+check "" quovarin-outil planning --mois ""
 check "agenda.ics mon dossier tableur.csv vdir" quovarin-outil import ""
 check "tableur.csv" quovarin-outil import t
 check "tableur.csv" quovarin-outil export --sortie t

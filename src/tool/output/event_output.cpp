@@ -9,10 +9,7 @@
 #include "tool/output/printable.h"
 
 namespace qv {
-namespace {
 
-// The list's critical attributes, black on red, light gray and magenta, as
-// terminal colour sequences.
 const char* urgency_colour(Urgency u) {
     switch (u) {
         case Urgency::overdue:
@@ -24,6 +21,8 @@ const char* urgency_colour(Urgency u) {
     }
     return "";
 }
+
+namespace {
 
 // Padded to 11 columns.
 const char* urgency_label(Urgency u) {

@@ -12,6 +12,10 @@ namespace qv {
 // How agenda, liste and chercher print their events.
 enum class OutputFormat { text, tsv, json };
 
+// The list's critical attributes, black on red, light gray and magenta, as
+// terminal colour sequences.
+const char* urgency_colour(Urgency u);
+
 // Text: the day it falls on in the list's form (29/2 of a common year is 1/3), weekday, days from
 // today without a sign, what they mean ("en retard", "aujourd'hui", "à venir" inside the critical
 // window, "passé" or "plus tard" outside it) and the text; with `colour` the

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "tool/events/diary_files.h"
+#include "tool/output/output_file.h"
 #include "tool/output/printable.h"
 
 namespace qv {
@@ -11,6 +13,16 @@ bool colour_wanted(const ToolStreams& io) {
     // https://no-color.org: any value but the empty one turns colours off.
     const char* no_color = std::getenv("NO_COLOR");
     return io.out_is_terminal && !(no_color && *no_color);
+}
+
+void write_output(const std::string& path, const std::string& content, ToolStreams& io) {
+    if (path.empty()) {
+        io.out << content;  // its errors are seen when the command ends
+        return;
+    }
+    if (const auto err = replace_file(path, content))
+        throw Failure{"écriture de " + quoted(path) + " impossible : " + *err +
+                      " ; le fichier n'a pas changé"};
 }
 
 void note(std::ostream& err, const std::string& what) {

@@ -11,6 +11,10 @@ namespace qv {
 // Colours on a terminal, unless NO_COLOR is set to anything but the empty value.
 bool colour_wanted(const ToolStreams& io);
 
+// What a verb makes, on standard output when `path` is empty, else replacing
+// that file whole; a Failure names the file when it could not be replaced.
+void write_output(const std::string& path, const std::string& content, ToolStreams& io);
+
 // "quovarin-outil : note : …" on standard error: what was changed or left out.
 void note(std::ostream& err, const std::string& what);
 

@@ -27,13 +27,7 @@ int export_events(const ToolOptions& o, ToolStreams& io) {
         format_by_name(o.output) == FileFormat::csv ? FileFormat::csv : FileFormat::icalendar);
     const std::string text =
         format == FileFormat::csv ? write_csv(events) : write_icalendar(events, std::time(nullptr));
-    if (o.output.empty()) {
-        io.out << text;  // its errors are seen when the command ends
-        return 0;
-    }
-    if (const auto err = replace_file(o.output, text))
-        throw Failure{"écriture de " + quoted(o.output) + " impossible : " + *err +
-                      " ; le fichier n'a pas changé"};
+    write_output(o.output, text, io);
     return 0;
 }
 

@@ -3,7 +3,6 @@
 #include <cctype>
 
 namespace qv {
-namespace {
 
 bool ends_with_nocase(const std::string& s, const std::string& tail) {
     if (s.size() < tail.size()) return false;
@@ -14,13 +13,19 @@ bool ends_with_nocase(const std::string& s, const std::string& tail) {
     return true;
 }
 
-}  // namespace
-
 std::optional<FileFormat> format_by_name(const std::string& name) {
     if (ends_with_nocase(name, ".ics") || ends_with_nocase(name, ".ical"))
         return FileFormat::icalendar;
     if (ends_with_nocase(name, ".csv")) return FileFormat::csv;
     return std::nullopt;
+}
+
+PlannerFormat planner_format_of(const ToolOptions& o) {
+    if (o.planner_format) return *o.planner_format;
+    if (ends_with_nocase(o.output, ".pdf")) return PlannerFormat::pdf;
+    if (ends_with_nocase(o.output, ".html") || ends_with_nocase(o.output, ".htm"))
+        return PlannerFormat::html;
+    return PlannerFormat::text;
 }
 
 }  // namespace qv

@@ -8,6 +8,7 @@
 #include "dates/civil_date.h"
 #include "tool/events/export_events.h"
 #include "tool/output/event_output.h"
+#include "tool/planner/planner_period.h"
 
 namespace qv {
 
@@ -26,7 +27,7 @@ struct ToolOptions {
     std::optional<int> days_ahead, days_overdue;      // agenda, rappels
     OutputFormat output_format = OutputFormat::text;  // agenda, liste, chercher
     std::optional<FileFormat> format;                 // export, import
-    std::string output;                               // export; empty: standard output
+    std::string output;                               // export, planning; empty: standard output
     std::optional<YearRange> feast_years;             // export
     bool dry_run = false;                             // import, ajouter, supprimer, sync
     std::vector<std::string> operands;                // as the verb's usage names them
@@ -36,6 +37,8 @@ struct ToolOptions {
     bool all = false;                                 // supprimer
     bool only_if_free = false;                        // sync: quiet when the diary is busy
     std::vector<TypedDay> typed_days;                 // --de, --a, --jour as typed, in order
+    std::optional<PlannerPeriod> planner_period;      // planning: --annee or --mois
+    std::optional<PlannerFormat> planner_format;      // planning
 };
 
 // Bad usage: the message, ending the command with status 2.

@@ -16,5 +16,6 @@ int search_events(const ToolOptions& o, ToolStreams& io);  // 1 when nothing mat
 int delete_events(const ToolOptions& o, ToolStreams& io);
 int sync_events(const ToolOptions& o, ToolStreams& io);  // 3 when both versions were kept
 int create_diary(const ToolOptions& o, ToolStreams& io);
+int planning(const ToolOptions& o, ToolStreams& io);
 
 }  // namespace qv

@@ -1,0 +1,158 @@
+#include "tool/planner/pdf_canvas.h"
+
+#include <cairo-pdf.h>
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+
+#include <new>
+#include <string_view>
+
+#include "tool/events/diary_files.h"
+
+namespace qv {
+namespace {
+
+cairo_status_t append_to_string(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+void set_colour(cairo_t* cr, const Rgb& c) {
+    cairo_set_source_rgb(cr, c.r, c.g, c.b);
+}
+
+}  // namespace
+
+struct PdfCanvas::Impl {
+    std::string bytes;
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = nullptr;
+    PangoLayout* layout = nullptr;
+    PangoFontDescription* font = nullptr;
+
+    void use_font(const FontSpec& spec) {
+        pango_font_description_set_family(font, spec.family);
+        pango_font_description_set_weight(font,
+                                          spec.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_font_description_set_absolute_size(font, spec.size * PANGO_SCALE);
+        pango_layout_set_font_description(layout, font);
+    }
+
+    // The layout holds the text in `width` points (negative: unbounded), one
+    // line cut with "…" or wrapped at words, else at characters.
+    void lay_out(std::string_view utf8, double width, const FontSpec& spec,
+                 PangoEllipsizeMode ellipsize, PangoAlignment align) {
+        use_font(spec);
+        pango_layout_set_width(layout, width < 0 ? -1 : static_cast<int>(width * PANGO_SCALE));
+        pango_layout_set_ellipsize(layout, ellipsize);
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+        pango_layout_set_alignment(layout, align);
+        pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+    }
+
+    double height() const {
+        int w = 0, h = 0;
+        pango_layout_get_size(layout, &w, &h);
+        return static_cast<double>(h) / PANGO_SCALE;
+    }
+
+    void show(double x, double y) {
+        set_colour(cr, {});
+        cairo_move_to(cr, x, y);
+        pango_cairo_show_layout(cr, layout);
+    }
+};
+
+PdfCanvas::PdfCanvas(const std::string& title) : impl_(std::make_unique<Impl>()) {
+    Impl& i = *impl_;
+    // The first page's size is set by begin_page.
+    i.surface = cairo_pdf_surface_create_for_stream(append_to_string, &i.bytes, 595.28, 841.89);
+    cairo_pdf_surface_set_metadata(i.surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
+    cairo_pdf_surface_set_metadata(i.surface, CAIRO_PDF_METADATA_CREATOR, "quovarin-outil");
+    i.cr = cairo_create(i.surface);
+    i.layout = pango_cairo_create_layout(i.cr);
+    // Glyphs placed as the font draws them, not moved to a screen's pixels.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    pango_cairo_context_set_font_options(pango_layout_get_context(i.layout), options);
+    cairo_font_options_destroy(options);
+    pango_layout_context_changed(i.layout);
+    // A word broken over two lines gets no hyphen: a copy of the text gives
+    // the event's text and nothing else.
+    PangoAttrList* attributes = pango_attr_list_new();
+    pango_attr_list_insert(attributes, pango_attr_insert_hyphens_new(FALSE));
+    pango_layout_set_attributes(i.layout, attributes);
+    pango_attr_list_unref(attributes);
+    i.font = pango_font_description_new();
+}
+
+PdfCanvas::~PdfCanvas() {
+    Impl& i = *impl_;
+    pango_font_description_free(i.font);
+    g_object_unref(i.layout);
+    cairo_destroy(i.cr);
+    cairo_surface_destroy(i.surface);
+    // The fonts' caches go too: a document is made once per command, and
+    // what is kept for a next one would only be reported as a leak.
+    pango_cairo_font_map_set_default(nullptr);
+    cairo_debug_reset_static_data();
+    FcFini();
+}
+
+void PdfCanvas::begin_page(double width, double height) {
+    cairo_pdf_surface_set_size(impl_->surface, width, height);
+}
+
+void PdfCanvas::end_page() {
+    cairo_show_page(impl_->cr);
+}
+
+void PdfCanvas::fill(const Box& box, const Rgb& colour) {
+    cairo_t* cr = impl_->cr;
+    set_colour(cr, colour);
+    cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+    cairo_fill(cr);
+}
+
+void PdfCanvas::frame(const Box& box, double line_width, const Rgb& colour) {
+    cairo_t* cr = impl_->cr;
+    set_colour(cr, colour);
+    cairo_set_line_width(cr, line_width);
+    cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+    cairo_stroke(cr);
+}
+
+void PdfCanvas::text_line(const std::string& utf8, double x, double y, double width,
+                          const FontSpec& font, Align align) {
+    impl_->lay_out(utf8, width, font, PANGO_ELLIPSIZE_END,
+                   align == Align::centre  ? PANGO_ALIGN_CENTER
+                   : align == Align::right ? PANGO_ALIGN_RIGHT
+                                           : PANGO_ALIGN_LEFT);
+    impl_->show(x, y);
+}
+
+double PdfCanvas::line_height(const FontSpec& font) {
+    impl_->lay_out("Ag", -1, font, PANGO_ELLIPSIZE_NONE, PANGO_ALIGN_LEFT);
+    return impl_->height();
+}
+
+double PdfCanvas::text_block(const std::string& utf8, double x, double y, double width,
+                             const FontSpec& font, bool measure_only) {
+    impl_->lay_out(utf8, width, font, PANGO_ELLIPSIZE_NONE, PANGO_ALIGN_LEFT);
+    if (!measure_only) impl_->show(x, y);
+    return impl_->height();
+}
+
+std::string PdfCanvas::finish() {
+    Impl& i = *impl_;
+    cairo_surface_finish(i.surface);
+    const cairo_status_t status = cairo_surface_status(i.surface);
+    if (status == CAIRO_STATUS_NO_MEMORY) throw std::bad_alloc();
+    if (status != CAIRO_STATUS_SUCCESS)
+        throw Failure{"création du PDF impossible (erreur " + std::to_string(status) +
+                      " de cairo)"};
+    return std::move(i.bytes);
+}
+
+}  // namespace qv

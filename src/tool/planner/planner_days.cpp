@@ -1,0 +1,104 @@
+#include "tool/planner/planner_days.h"
+
+#include "dates/day_number.h"
+#include "store/cp437.h"
+#include "tool/events/occurrences.h"
+
+namespace qv {
+namespace {
+
+std::vector<PlannerMonth> empty_months(const PlannerPeriod& p, const CivilDate& today) {
+    std::vector<PlannerMonth> months;
+    for (int y = p.first_year, m = p.first_month; y * 12 + m <= p.last_year * 12 + p.last_month;) {
+        PlannerMonth month{m, y, {}};
+        const int length = gregorian_month_length(m, y);
+        const std::int64_t first = civil_days({1, m, y});
+        for (int d = 1; d <= length; ++d) {
+            PlannerDay day;
+            day.date = {d, m, y};
+            day.weekday = (civil_weekday(first + d - 1) + 6) % 7;
+            day.weekend = day.weekday >= 5;
+            day.today = day.date == today;
+            month.days.push_back(std::move(day));
+        }
+        months.push_back(std::move(month));
+        if (++m > 12) {
+            m = 1;
+            ++y;
+        }
+    }
+    return months;
+}
+
+}  // namespace
+
+Planner build_planner(const EventTable& table, const Settings& settings, const CivilDate& today,
+                      const PlannerPeriod& period) {
+    Planner planner{period, today, empty_months(period, today)};
+    // A day on each side: in 1900, which the diary counts as a leap year, an
+    // event of 29/2 runs on to the 1st of March of the real calendar.
+    const CivilDate from{0, period.first_month, period.first_year};
+    const CivilDate to{month_length(period.last_month, period.last_year) + 1, period.last_month,
+                       period.last_year};
+    const int base = period.first_year * 12 + period.first_month;
+    for (const Occurrence& o : occurrences_between(table, settings, today, from, to)) {
+        const CivilDate on = actual_date(o.event.day, o.event.month, o.event.year);
+        const int index = on.year * 12 + on.month - base;
+        if (index < 0 || index >= static_cast<int>(planner.months.size())) continue;
+        PlannerDay& day = planner.months[static_cast<std::size_t>(index)].days[on.day - 1];
+        day.events.push_back({to_utf8(o.event.text), o.urgency});
+        if (kind_of(o.event) == EventKind::feast) day.feast = true;
+    }
+    return planner;
+}
+
+bool any_urgency(const Planner& planner) {
+    for (const PlannerMonth& month : planner.months) {
+        for (const PlannerDay& day : month.days) {
+            for (const PlannerEvent& e : day.events) {
+                if (e.urgency) return true;
+            }
+        }
+    }
+    return false;
+}
+
+const char* french_month_name(int month) {
+    static constexpr const char* names[] = {"Janvier",   "Février", "Mars",     "Avril",
+                                            "Mai",       "Juin",    "Juillet",  "Août",
+                                            "Septembre", "Octobre", "Novembre", "Décembre"};
+    return month >= 1 && month <= 12 ? names[month - 1] : "";
+}
+
+const char* french_day_name(int weekday) {
+    static constexpr const char* names[] = {"Lundi",    "Mardi",  "Mercredi", "Jeudi",
+                                            "Vendredi", "Samedi", "Dimanche"};
+    return weekday >= 0 && weekday < 7 ? names[weekday] : "";
+}
+
+const char* french_day_letter(int weekday) {
+    static constexpr const char* letters[] = {"L", "M", "M", "J", "V", "S", "D"};
+    return weekday >= 0 && weekday < 7 ? letters[weekday] : "";
+}
+
+std::string more_label(std::size_t left_out) {
+    std::string label = "+";  // piece by piece: GCC 12 -O3 warns wrongly on "+" + to_string
+    label += std::to_string(left_out);
+    return label;
+}
+
+std::string planner_title(const PlannerPeriod& p) {
+    if (p.whole_year) return "Planning " + std::to_string(p.first_year);
+    const auto month = [](int m, int y) {
+        std::string name = french_month_name(m);
+        // Inside a sentence a French month takes no capital.
+        name[0] = static_cast<char>(name[0] - 'A' + 'a');
+        return name + " " + std::to_string(y);
+    };
+    std::string title = "Planning " + month(p.first_month, p.first_year);
+    if (p.first_month != p.last_month || p.first_year != p.last_year)
+        title += " – " + month(p.last_month, p.last_year);
+    return title;
+}
+
+}  // namespace qv

@@ -1,0 +1,65 @@
+// The days a planning shows, month by month, each with the events that fall
+// on it in the years shown and the marks its page gives it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dates/civil_date.h"
+#include "dates/critical_window.h"
+#include "store/event_record.h"
+#include "store/settings.h"
+#include "tool/planner/planner_period.h"
+
+namespace qv {
+
+struct PlannerEvent {
+    std::string text;                // UTF-8, as the list shows it
+    std::optional<Urgency> urgency;  // inside the critical window only
+};
+
+struct PlannerDay {
+    CivilDate date;
+    int weekday = 0;  // 0 = Monday, as the planning's weeks begin
+    bool weekend = false;
+    bool feast = false;  // Easter, Ascension Day or Pentecost falls on it
+    bool today = false;
+    std::vector<PlannerEvent> events;  // in date order, then table order
+};
+
+struct PlannerMonth {
+    int month = 0, year = 0;
+    std::vector<PlannerDay> days;  // from the 1st to the last day
+};
+
+struct Planner {
+    PlannerPeriod period;
+    CivilDate made;  // the day the planning is drawn, for its title
+    std::vector<PlannerMonth> months;
+};
+
+// Every day of the period, on the calendar other programs use: a dated event
+// on the day it runs on to, an anniversary or a feast on its date in each
+// year shown (29/2 on 1/3 in a common year), coloured as the list colours it
+// from `today`.
+Planner build_planner(const EventTable& table, const Settings& settings, const CivilDate& today,
+                      const PlannerPeriod& period);
+
+// Whether any event shown lies in the critical window: its colours then
+// need a key.
+bool any_urgency(const Planner& planner);
+
+// French names: "Janvier" to "Décembre", "Lundi" to "Dimanche" and their
+// one-letter forms, weekdays counted from Monday.
+const char* french_month_name(int month);
+const char* french_day_name(int weekday);
+const char* french_day_letter(int weekday);
+
+// "+3": how many events a crowded day leaves out.
+std::string more_label(std::size_t left_out);
+
+// "Planning 2027", "Planning mars 2027" or "Planning mars 2027 – mai 2027".
+std::string planner_title(const PlannerPeriod& period);
+
+}  // namespace qv
