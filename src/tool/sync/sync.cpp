@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <ostream>
@@ -17,6 +16,7 @@
 #include "store/files.h"
 #include "store/pair_paths.h"
 #include "store/posix_file.h"
+#include "store/system_reason.h"
 #include "tool/output/printable.h"
 #include "tool/sync/sync_plan.h"
 #include "tool/sync/sync_state.h"
@@ -122,7 +122,7 @@ std::optional<std::string> read_last_state(const std::string& state_path, std::s
             return std::nullopt;
         case StateRead::unreadable:
             return "lecture de l'état " + quoted(state_path) +
-                   " impossible : " + std::strerror(errno) + kNothingSynced;
+                   " impossible : " + read_reason(errno) + kNothingSynced;
         case StateRead::read:
             break;
     }
@@ -145,13 +145,13 @@ std::optional<std::string> write_vdir(const SyncPlan& plan, const std::string& f
     for (const FileWrite& w : plan.written) {
         if (const int e = writer.stage(w.name, w.content))
             return "écriture de " + w.name + " dans " + quoted(shown) +
-                   " impossible : " + std::strerror(e) + kNothingSynced;
+                   " impossible : " + write_reason(e) + kNothingSynced;
     }
     for (const FileRemoval& r : plan.removed) writer.remove(r.name);
     std::string item;
     if (const int e = writer.commit(item))
         return "dossier vdir " + quoted(shown) + " : " + (item.empty() ? "" : item + " : ") +
-               std::strerror(e) +
+               write_reason(e) +
                " ; l'agenda n'a pas été modifié, la prochaine synchronisation reprendra";
     return std::nullopt;
 }
@@ -223,7 +223,7 @@ SyncOutcome sync_with_vdir(const SyncRun& run, EventTable& table, const Settings
     if (new_text != old_text) {
         if (const int e = write_state(state_folder, state_name, new_text))
             return failed("écriture de l'état " + quoted(state_path) + " impossible : " +
-                          std::strerror(e) + " ; la prochaine synchronisation reprendra");
+                          write_reason(e) + " ; la prochaine synchronisation reprendra");
     }
     print_summary(plan, out);
     return done;

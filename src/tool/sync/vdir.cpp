@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <memory>
 
 #include "store/posix_file.h"
+#include "store/system_reason.h"
 
 namespace qv {
 namespace {
@@ -75,7 +75,7 @@ VdirListing read_vdir(const std::string& folder) {
     VdirListing out;
     std::unique_ptr<DIR, DirClose> dir(::opendir(folder.c_str()));
     if (!dir) {
-        out.error = std::strerror(errno);
+        out.error = read_reason(errno);
         return out;
     }
     while (const dirent* d = ::readdir(dir.get())) {
@@ -84,7 +84,7 @@ VdirListing read_vdir(const std::string& folder) {
         int err = 0;
         auto content = read_item(path_in(folder, name), err);
         if (err) {
-            out.error = name + " : " + std::strerror(err);
+            out.error = name + " : " + read_reason(err);
             return out;
         }
         out.items.push_back({name, content.value_or(""), content.has_value()});
