@@ -2,12 +2,9 @@
 // unreadable file, a read-only folder, a full disk), the real command run
 // under LANG=C: the reason is said in French, never in the system's English.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -15,6 +12,8 @@
 #include <vector>
 
 #include "support/events.h"
+#include "support/shell.h"
+#include "support/small_disk.h"
 #include "support/temp_folder.h"
 
 namespace qv {
@@ -53,23 +52,6 @@ struct Diary {
     std::string folder;
 };
 
-// A small file system of its own where root may mount one.
-class SmallDisk {
-  public:
-    explicit SmallDisk(const std::string& path) : path_(path) {
-        ::mkdir(path.c_str(), 0777);
-        mounted_ = ::mount("tmpfs", path.c_str(), "tmpfs", 0, "size=2m,mode=0777") == 0;
-    }
-    ~SmallDisk() {
-        if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
-    }
-    bool mounted() const { return mounted_; }
-
-  private:
-    std::string path_;
-    bool mounted_ = false;
-};
-
 // Whatever room the disk of `folder` has left, taken by one file.
 void fill_disk(const std::string& folder) {
     std::ofstream filler(folder + "/remplissage", std::ios::binary);
@@ -80,24 +62,12 @@ void fill_disk(const std::string& folder) {
 
 // The command under LANG=C, as nobody when the test runs as root (folder
 // permissions do not bind root); its status and standard error.
-struct Outcome {
-    int status = -1;
-    std::string err;
-};
-Outcome run_command(const std::vector<std::string>& args) {
+test::ShellRun run_command(const std::vector<std::string>& args) {
     std::string line = "LANG=C LC_ALL=C LANGUAGE= ";
     if (::geteuid() == 0) line += "setpriv --reuid=65534 --regid=65534 --clear-groups ";
     line += QV_TOOL_BINARY;
     for (const std::string& a : args) line += " '" + a + "'";
-    line += " 2>&1 >/dev/null";
-    Outcome r;
-    FILE* p = ::popen(line.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.err.append(buf, n);
-    const int status = ::pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return test::run_shell(line + " 2>&1 >/dev/null");
 }
 
 struct FailureCase {
@@ -117,20 +87,20 @@ class SystemFailuresTest : public ::testing::Test {
         for (const FailureCase& c : cases) {
             SCOPED_TRACE(c.what);
             const std::string path = root.file("cas" + std::to_string(++n));
-            std::optional<SmallDisk> disk;
+            std::optional<test::SmallDisk> disk;
             if (small_disk) {
-                disk.emplace(path);
+                disk.emplace(path, "size=2m,mode=0777");
                 if (!disk->mounted()) GTEST_SKIP() << "no tmpfs may be mounted here";
             }
             const Diary d(path);
             if (c.setup) c.setup(d);
             std::vector<std::string> args = {"--dossier", d.folder, "--date", "01/06/2026"};
             for (const std::string& a : c.args(d)) args.push_back(a);
-            const Outcome r = run_command(args);
-            EXPECT_EQ(r.status, 1) << r.err;
-            EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+            const test::ShellRun r = run_command(args);
+            EXPECT_EQ(r.status, 1) << r.out;
+            EXPECT_NE(r.out.find(c.reason), std::string::npos) << r.out;
             for (const char* english : kEnglish)
-                EXPECT_EQ(r.err.find(english), std::string::npos) << r.err;
+                EXPECT_EQ(r.out.find(english), std::string::npos) << r.out;
         }
     }
 
