@@ -10,10 +10,10 @@
 
 #include "app/command_loop.h"
 #include "app/load_refresh.h"
-#include "console/cp437.h"
 #include "console/headless_backend.h"
 #include "dates/day_number.h"
 #include "fuzz_support.h"
+#include "store/cp437.h"
 #include "store/files.h"
 
 namespace {
@@ -96,6 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::uint8_t b = data[i];
         if (b >= 0xF0)
             backend.push_scan(kExtended[b - 0xF0]);
+        else if (b >= 0xC0)
+            backend.type(std::string(1, static_cast<char>(b)));
+        else if (b >= 0x80)  // the typed glyphs of bytes 0..63, the control range's among them
+            backend.type(std::string(1, static_cast<char>(b - 0x80)));
         else
             backend.push_char(b);
     }

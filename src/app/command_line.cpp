@@ -1,7 +1,7 @@
 #include "app/command_line.h"
 
-#include "console/cp437.h"
 #include "console/draw.h"
+#include "store/cp437.h"
 
 namespace qv {
 

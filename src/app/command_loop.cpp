@@ -65,7 +65,8 @@ void command_loop(Console& c, State& st, const CommandTable& table) {
             key = 'N';  // the answer: neither Esc nor a character command follows
         }
         if (const Command* command = table.for_scan(scan_code)) (*command)(c, st);
-        if (key == kEsc) return;
+        // A typed ← is byte 27 too, but text: it does nothing here.
+        if (key == kEsc && pressed.text == 0) return;
         if (const Command* command = table.for_char(key)) (*command)(c, st);
     }
 }

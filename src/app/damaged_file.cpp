@@ -1,10 +1,10 @@
 #include "app/damaged_file.h"
 
 #include "console/attributes.h"
-#include "console/cp437.h"
 #include "console/draw.h"
 #include "screens/store_screens.h"
 #include "screens/yes_no.h"
+#include "store/cp437.h"
 
 namespace qv {
 

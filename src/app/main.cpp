@@ -22,6 +22,6 @@ int main(int argc, char** argv) {
         status = exit.status;
     }
     console.finish(status);
-    std::fputs(after_exit.c_str(), stderr);
+    std::fputs(terminal.for_terminal(after_exit).c_str(), stderr);
     return status;
 }

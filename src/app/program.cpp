@@ -9,10 +9,10 @@
 #include "app/damaged_file.h"
 #include "app/load_refresh.h"
 #include "app/unattended_exit.h"
-#include "console/cp437.h"
 #include "console/draw.h"
 #include "dates/day_number.h"
 #include "screens/store_screens.h"
+#include "store/cp437.h"
 #include "store/files.h"
 #include "store/instance_lock.h"
 

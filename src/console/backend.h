@@ -9,13 +9,25 @@
 
 namespace qv {
 
-// A key as the PC keyboard gives it: an ordinary character, or an extended key
-// with its scan code (ch == 0).
+// A key as the keyboard gives it. An extended key has ch 0 and its scan
+// code. A character typed as text carries its Unicode code point in `text`
+// and, in `ch`, its code page 437 byte, or "?" where the code page lacks it
+// (a field takes its closest form from `text`; a command key it never is).
+// It is text whatever that byte is (a typed ♥ is byte 3, a typed ← byte 27),
+// never Ctrl-C, Esc, Backspace or Enter. The control keys (Enter, Esc,
+// Backspace, Ctrl-C and the other control bytes) have text 0.
 struct KeyEvent {
     std::uint8_t ch = 0;
     std::uint8_t scan = 0;
+    char32_t text = 0;
+    bool extended() const { return ch == 0 && text == 0; }
+    // The control key `code` (kEnter, kEsc...), never a typed glyph of that byte.
+    bool is_control(std::uint8_t code) const { return text == 0 && ch == code; }
     bool operator==(const KeyEvent&) const = default;
 };
+
+// The key of a character typed as text.
+KeyEvent typed_key(char32_t code_point);
 
 struct DateTime {
     int year = 1900, month = 1, day = 1, weekday = 0;  // weekday 0 = Sunday

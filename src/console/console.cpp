@@ -1,6 +1,12 @@
 #include "console/console.h"
 
+#include "store/cp437.h"
+
 namespace qv {
+
+KeyEvent typed_key(char32_t code_point) {
+    return {unicode_to_cp437(code_point).value_or('?'), 0, code_point};
+}
 
 Console::Console(Backend& backend) : backend_(backend) {}
 
@@ -16,10 +22,10 @@ void Console::check_stop() {
     if (backend_.stop_requested()) throw StopRequested{};
 }
 
-std::uint8_t Console::read_key() {
+KeyCode Console::read_key() {
     if (scan_pending_) {
         scan_pending_ = false;
-        return pending_scan_;
+        return {pending_scan_, 0};
     }
     present();
     std::optional<KeyEvent> key;
@@ -27,23 +33,24 @@ std::uint8_t Console::read_key() {
         check_stop();
         if (backend_.wait_input(-1)) key = backend_.take_key();
     }
-    if (key->ch == 0) {
+    if (key->extended()) {
         scan_pending_ = true;
         pending_scan_ = key->scan;
-        return 0;
+        return {0, 0};
     }
-    if (key->ch == kCtrlC) {
+    if (key->is_control(kCtrlC)) {
         // Ctrl-Break: a caret, the letter C and a line end, then out at once.
         screen.write_text("^C");
         screen.new_line();
         halt(255);
     }
-    return key->ch;
+    return {key->ch, key->text};
 }
 
 Key Console::read_whole_key() {
-    const std::uint8_t ch = read_key();
-    return {ch, ch == 0 ? read_key() : std::uint8_t{0}};
+    const KeyCode first = read_key();
+    if (first.is_control(0)) return {0, read_key().code, 0};
+    return {first.code, 0, first.text};
 }
 
 bool Console::key_pressed() {

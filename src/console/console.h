@@ -29,12 +29,17 @@ inline constexpr std::uint8_t f1 = 59, f2 = 60, f3 = 61, f4 = 62, f5 = 63, f6 = 
 
 inline constexpr std::uint8_t kEnter = 13, kEsc = 27, kBackspace = 8, kCtrlC = 3;
 
-// A key read whole: an ordinary key's character with scan 0, or ch 0 and the
-// scan code of an extended key.
-struct Key {
-    std::uint8_t ch = 0;
-    std::uint8_t scan = 0;
-    bool extended() const { return ch == 0; }
+// A key read whole, both halves of an extended key at once.
+using Key = KeyEvent;
+
+// One code of the PC keyboard protocol as read_key gives it: a character, or
+// the 0 that announces an extended key and then, on the next call, its scan
+// code. `text` is the code point of a character typed as text, 0 for the
+// control keys, the 0 and the scan code.
+struct KeyCode {
+    std::uint8_t code = 0;
+    char32_t text = 0;
+    bool is_control(std::uint8_t c) const { return text == 0 && code == c; }
 };
 
 // Upper case of the letters a..z only, whatever the locale.
@@ -49,8 +54,9 @@ class Console {
     Screen screen;
 
     // Keyboard: an ordinary key as its character; an extended key as 0, then
-    // its scan code on the next call. Ctrl-C (Ctrl-Break) ends the program.
-    std::uint8_t read_key();
+    // its scan code on the next call. Ctrl-C (Ctrl-Break) ends the program; a
+    // typed ♥, byte 3 too, is text.
+    KeyCode read_key();
     // Both halves of a key in one call, for the screens that act on keys
     // rather than type them.
     Key read_whole_key();

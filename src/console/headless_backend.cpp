@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "store/cp437.h"
+
 namespace qv {
 
 HeadlessBackend::HeadlessBackend(DateTime start) : start_(start) {}
@@ -11,7 +13,10 @@ void HeadlessBackend::push_key(KeyEvent key, std::int64_t at_ms) {
 }
 
 void HeadlessBackend::type(std::string_view text) {
-    for (char ch : text) push_char(static_cast<std::uint8_t>(ch));
+    for (char ch : text) {
+        const auto byte = static_cast<std::uint8_t>(ch);
+        push_key({byte, 0, cp437_to_unicode(byte)});
+    }
 }
 
 void HeadlessBackend::push_key_after(KeyEvent key, double seconds) {

@@ -21,9 +21,12 @@ class HeadlessBackend : public Backend {
 
     // Keys, each available once the fake clock reaches `at_ms` (0: at once).
     void push_key(KeyEvent key, std::int64_t at_ms = 0);
+    // A control key (Enter, Esc, Ctrl-C...) or a byte as a keyboard without
+    // text would give it.
     void push_char(std::uint8_t ch) { push_key({ch, 0}); }
     void push_scan(std::uint8_t scan) { push_key({0, scan}); }
-    // Code page 437 bytes, one key each.
+    // Code page 437 bytes typed as text, one key each: a byte below 32 is its
+    // glyph, not a control key.
     void type(std::string_view text);
     // The next key arrives `seconds` after the previous one in the script (or now).
     void push_key_after(KeyEvent key, double seconds);

@@ -1,6 +1,6 @@
 #include "console/last_words.h"
 
-#include "console/cp437.h"
+#include "store/cp437.h"
 
 namespace qv {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "console/cp437.h"
+#include "store/cp437.h"
 
 namespace qv {
 
@@ -58,6 +58,10 @@ void Screen::write_char(std::uint8_t c) {
         default:
             break;
     }
+    write_glyph(c);
+}
+
+void Screen::write_glyph(std::uint8_t c) {
     cell(cursor_x_, cursor_y_) = {c, text_attr};
     if (cursor_x_ < window_.x2) {
         ++cursor_x_;
@@ -69,6 +73,10 @@ void Screen::write_char(std::uint8_t c) {
 
 void Screen::write_text(std::string_view s) {
     for (char ch : s) write_char(static_cast<std::uint8_t>(ch));
+}
+
+void Screen::write_glyphs(std::string_view s) {
+    for (char ch : s) write_glyph(static_cast<std::uint8_t>(ch));
 }
 
 void Screen::write_int(long n, int width) {

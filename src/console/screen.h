@@ -49,9 +49,13 @@ class Screen {
     void high_video() { text_attr |= 0x08; }
     void norm_video() { text_attr = kStartAttr; }
 
-    // Text is code page 437 bytes.
+    // Text is code page 437 bytes; 7, 8, 10 and 13 beep, step left, go down
+    // and return left, as on a PC console.
     void write_text(std::string_view s);
     void write_char(std::uint8_t c);
+    // Stored and typed text: every byte is its glyph (7 is •, 13 is ♪).
+    void write_glyphs(std::string_view s);
+    void write_glyph(std::uint8_t c);
     void write_int(long n, int width);
     void new_line();
 

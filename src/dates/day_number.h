@@ -12,6 +12,11 @@ inline constexpr int kFirstYear = 1900, kLastYear = 2099;
 inline bool year_in_range(int year) {
     return kFirstYear <= year && year <= kLastYear;
 }
+// The kept year nearest to `year`: where an anniversary or a feast entered
+// under a clock that ran out of the range while the program was open goes.
+inline int kept_year(int year) {
+    return year < kFirstYear ? kFirstYear : year > kLastYear ? kLastYear : year;
+}
 
 // Exact for every date; a day past the month's end runs on into the next month,
 // day 0 is the last day of the month before.

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "console/attributes.h"
-#include "console/cp437.h"
 #include "console/draw.h"
 #include "dates/day_number.h"
 #include "screens/calendar_layout.h"
 #include "screens/event_list.h"
 #include "screens/field_input.h"
 #include "screens/menu_lines.h"
+#include "store/cp437.h"
 
 namespace qv {
 namespace {
@@ -95,7 +95,7 @@ void show_calendar(Console& c) {
     for (;;) {
         draw_half_year(c, shown);
         const Key key = c.read_whole_key();
-        if (key.ch == kEsc) break;
+        if (key.is_control(kEsc)) break;
         const std::uint8_t scan_code = key.scan;
         if (scan_code == scan::pgup)
             shown = previous_half(shown);

@@ -2,7 +2,6 @@
 #include <string>
 
 #include "console/attributes.h"
-#include "console/cp437.h"
 #include "console/draw.h"
 #include "screens/editing_commands.h"
 #include "screens/event_list.h"
@@ -10,6 +9,7 @@
 #include "screens/menu_lines.h"
 #include "screens/store_screens.h"
 #include "screens/yes_no.h"
+#include "store/cp437.h"
 
 namespace qv {
 namespace {
@@ -53,7 +53,7 @@ void show_preview(Console& c, const EventRecord& rec) {
     s.set_window(1, 1, kScreenWidth, kScreenHeight);
     s.goto_xy(3, 23);
     s.text_attr = kLabel;
-    s.write_text(format_event_row(rec, rec.weekday));
+    s.write_glyphs(format_event_row(rec, rec.weekday));
 }
 
 }  // namespace

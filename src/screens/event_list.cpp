@@ -1,11 +1,11 @@
 #include "screens/event_list.h"
 
 #include "console/attributes.h"
-#include "console/cp437.h"
 #include "console/draw.h"
 #include "dates/civil_date.h"
 #include "dates/critical_window.h"
 #include "dates/day_number.h"
+#include "store/cp437.h"
 
 namespace qv {
 namespace {
@@ -100,7 +100,7 @@ void draw_event_list(Console& c, State& st, std::uint8_t key) {
                 js = right_aligned(d < today ? today - d : d - today, 2);
             }
         }
-        s.write_text(format_event_row(rec, js));
+        s.write_glyphs(format_event_row(rec, js));
     }
 }
 

@@ -4,17 +4,22 @@
 #include <string>
 #include <string_view>
 
+#include "store/closest_text.h"
+
 namespace qv {
 namespace {
 
-// Reads keys until one of the field's keys arrives; everything else, the 0 of
-// an extended key included, is dropped without a sign.
-template <class Taken>
-std::uint8_t read_field_key(Console& c, Taken taken) {
-    for (;;) {
-        const std::uint8_t key = c.read_key();
-        if (key == kBackspace || key == kEnter || key == kEsc || taken(key)) return key;
-    }
+// What a key does to a field.
+enum class FieldKey { enter, esc, backspace, character, none };
+
+FieldKey field_key(const KeyCode& k) {
+    if (k.is_control(kEnter)) return FieldKey::enter;
+    if (k.is_control(kEsc)) return FieldKey::esc;
+    if (k.is_control(kBackspace)) return FieldKey::backspace;
+    // Typed text whatever its byte; a scan code (the second half of an
+    // extended key) types its character, as on a PC: F1 types ";".
+    if (k.text != 0 || k.code >= 32) return FieldKey::character;
+    return FieldKey::none;  // the other control keys and the 0 of an extended key
 }
 
 // The typed characters of one field, echoed as they come; Backspace blanks the
@@ -39,13 +44,15 @@ class FieldBuffer {
 
     const std::string& text() const { return typed_; }
 
+    int room() const { return max_len_ - static_cast<int>(typed_.size()); }
+
     void append(std::uint8_t ch) {
-        if (static_cast<int>(typed_.size()) >= max_len_) return;
+        if (room() <= 0) return;
         Screen& s = c_.screen;
         s.goto_xy(x_ + static_cast<int>(typed_.size()), y_);
         typed_ += static_cast<char>(ch);
         s.text_attr = typing_attr_;
-        s.write_char(ch);
+        s.write_glyph(ch);
     }
 
     void erase_last() {
@@ -66,7 +73,7 @@ class FieldBuffer {
         s.goto_xy(x_, y_);
         s.write_text(std::string(max_len_, ' '));
         s.goto_xy(x_, y_);
-        s.write_text(shown);
+        s.write_glyphs(shown);
     }
 
   private:
@@ -98,6 +105,17 @@ bool is_number_char(std::uint8_t ch) {
     return ch == '-' || ch == '.' || (ch >= '0' && ch <= '9');
 }
 
+// A typed character as code page 437: itself, or its closest form ("EUR"),
+// or one closest character where that form has no room.
+void append_typed(FieldBuffer& field, char32_t c) {
+    const std::string form = closest_cp437(c);
+    if (static_cast<int>(form.size()) <= field.room()) {
+        for (char ch : form) field.append(static_cast<std::uint8_t>(ch));
+    } else {
+        field.append(closest_cp437_char(c));
+    }
+}
+
 }  // namespace
 
 void input_text(Console& c, int x, int y, std::string& text, std::uint8_t typing_attr,
@@ -105,16 +123,20 @@ void input_text(Console& c, int x, int y, std::string& text, std::uint8_t typing
     const std::string old_text = text;
     const std::uint8_t old_attr = c.screen.text_attr;
     FieldBuffer field(c, x, y, typing_attr, field_attr, max_len);
-    std::uint8_t key;
+    FieldKey action;
     do {
-        key = read_field_key(c, [](std::uint8_t k) { return k >= 32; });
-        if (key == kBackspace) {
+        const KeyCode k = c.read_key();
+        action = field_key(k);
+        if (action == FieldKey::backspace) {
             field.erase_last();
-        } else if (key != kEnter && key != kEsc) {
-            field.append(key);
+        } else if (action == FieldKey::character) {
+            if (k.text != 0)
+                append_typed(field, k.text);
+            else
+                field.append(k.code);
         }
-    } while (key != kEnter && key != kEsc);
-    text = key == kEsc ? old_text : field.text();
+    } while (action != FieldKey::enter && action != FieldKey::esc);
+    text = action == FieldKey::esc ? old_text : field.text();
     field.show_final(text);
     c.screen.text_attr = old_attr;
 }
@@ -126,21 +148,23 @@ void input_number(Console& c, int x, int y, std::int16_t& value, std::uint8_t ty
     value = 0;
     FieldBuffer field(c, x, y, typing_attr, field_attr, max_len);
     for (;;) {
-        const std::uint8_t key = read_field_key(c, is_number_char);
-        if (key == kEsc) {
+        const KeyCode k = c.read_key();
+        const FieldKey action = field_key(k);
+        if (action == FieldKey::esc) {
             value = old_value;
             break;
         }
-        if (key == kEnter) {
+        if (action == FieldKey::enter) {
             // A failed conversion leaves the field as it is, to be mended.
             if (const auto n = to_number(field.text())) {
                 value = *n;
                 break;
             }
-        } else if (key == kBackspace) {
+        } else if (action == FieldKey::backspace) {
             field.erase_last();
-        } else {
-            field.append(key);
+        } else if (action == FieldKey::character && is_number_char(k.code) &&
+                   (k.text == 0 || k.text == k.code)) {
+            field.append(k.code);
         }
     }
     field.show_final("");

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "console/attributes.h"
-#include "console/cp437.h"
 #include "console/draw.h"
 #include "screens/event_list.h"
 #include "screens/help_pages.h"
+#include "store/cp437.h"
 
 namespace qv {
 namespace {
@@ -39,7 +39,7 @@ void show_help(Console& c) {
     show_page(c, page);
     for (;;) {
         const Key key = c.read_whole_key();
-        if (key.ch == kEsc) return;
+        if (key.is_control(kEsc)) return;
         if (!key.extended()) continue;  // ordinary keys are ignored
         const std::uint8_t scan_code = key.scan;
         if (scan_code == scan::pgup) page = page == 1 ? kHelpPages : page - 1;

@@ -1,6 +1,6 @@
 #include "screens/help_pages.h"
 
-#include "console/cp437.h"
+#include "store/cp437.h"
 
 namespace qv {
 

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "console/attributes.h"
-#include "console/cp437.h"
 #include "console/draw.h"
 #include "dates/day_number.h"
 #include "screens/event_list.h"
 #include "screens/menu_lines.h"
+#include "store/cp437.h"
 
 namespace qv {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "console/attributes.h"
-#include "console/cp437.h"
 #include "console/draw.h"
+#include "store/cp437.h"
 
 namespace qv {
 namespace {

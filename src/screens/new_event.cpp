@@ -2,7 +2,6 @@
 #include <string>
 
 #include "console/attributes.h"
-#include "console/cp437.h"
 #include "console/draw.h"
 #include "dates/day_number.h"
 #include "dates/feasts.h"
@@ -12,6 +11,7 @@
 #include "screens/field_input.h"
 #include "screens/menu_lines.h"
 #include "screens/yes_no.h"
+#include "store/cp437.h"
 
 namespace qv {
 namespace {
@@ -79,7 +79,11 @@ void new_event(Console& c, State& st) {
     write_at(c, 8, 23, kLine,
              "* 1er car., PAQUES, ASCENSION, PENTECOTE = Quovar. permanent          ");
 
-    if (set_named_feast(rec, st.today.date.year)) {
+    // The start refuses a clock outside the kept years, but it may roll into
+    // 2100 while the program runs: what is stored stays in a year the diary
+    // and the programs it syncs with keep.
+    const int year = kept_year(st.today.date.year);
+    if (set_named_feast(rec, year)) {
         cursor_off(c);
         table[next] = rec;
         ++table.event_count;
@@ -91,7 +95,7 @@ void new_event(Console& c, State& st) {
     rec.day = ask_number(c, 65, 2, 1, 31);
     rec.month = ask_number(c, 68, 2, 1, 12);
     if (is_permanent(rec.text)) {
-        renew_permanent(rec, st.today.date.year);
+        renew_permanent(rec, year);
     } else {
         rec.year = ask_number(c, 71, 4, kFirstYear, kLastYear);
     }

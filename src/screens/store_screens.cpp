@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "console/attributes.h"
-#include "console/cp437.h"
 #include "console/draw.h"
 #include "screens/event_list.h"
 #include "screens/menu_lines.h"
 #include "screens/yes_no.h"
+#include "store/cp437.h"
 #include "store/save_failure.h"
 #include "store/sort.h"
 

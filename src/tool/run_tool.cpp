@@ -8,6 +8,7 @@
 #include "tool/command_line.h"
 #include "tool/events/diary_files.h"
 #include "tool/help_text.h"
+#include "tool/locale_text.h"
 #include "tool/output/printable.h"
 #include "tool/verb_table.h"
 
@@ -22,8 +23,9 @@ int bad_usage(const UsageError& e, ToolStreams& io) {
     return kBadUsage;
 }
 
-int run_command(const std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError>& parsed,
-                ToolStreams& io) {
+using ParsedCommand = std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError>;
+
+int run_command(const ParsedCommand& parsed, ToolStreams& io) {
     if (const HelpAsked* h = std::get_if<HelpAsked>(&parsed)) {
         io.out << (h->verb.empty() ? tool_help() : verb_help(*verb_named(h->verb)));
         return 0;
@@ -41,12 +43,10 @@ int run_command(const std::variant<ToolOptions, HelpAsked, VersionAsked, UsageEr
     }
 }
 
-}  // namespace
-
-int run_tool(const std::vector<std::string>& args, ToolStreams io) {
+int run_parsed(const ParsedCommand& parsed, ToolStreams io) {
     int status = kFailure;
     try {
-        status = run_command(parse_tool_options(args), io);
+        status = run_command(parsed, io);
         // What could not be written is a failure, not a success: a cron job or
         // a script must learn that the agenda never reached its reader.
         io.out.flush();
@@ -62,6 +62,21 @@ int run_tool(const std::vector<std::string>& args, ToolStreams io) {
         io.err << "quovarin-outil : mémoire insuffisante\n";
         status = kFailure;
     }
+    return status;
+}
+
+}  // namespace
+
+int run_tool(const std::vector<std::string>& args, ToolStreams io) {
+    ParsedCommand parsed = parse_tool_options(args);
+    if (io.charset.utf8()) return run_parsed(parsed, io);
+    LocaleStream out(io.out, io.charset), err(io.err, io.charset);
+    if (auto* o = std::get_if<ToolOptions>(&parsed)) {
+        texts_from_locale(*o, io.charset);
+        if (writes_utf8_output(*o)) out.pass_utf8();
+    }
+    const int status = run_parsed(parsed, {io.in, out, err, io.out_is_terminal, io.charset});
+    err.flush();
     return status;
 }
 

@@ -1,7 +1,7 @@
 #include "app/program.h"
 
-#include "console/cp437.h"
 #include "dates/day_number.h"
+#include "store/cp437.h"
 #include "store/files.h"
 #include "store/instance_lock.h"
 #include "support/events.h"
@@ -160,6 +160,16 @@ TEST_F(ProgramTest, CtrlCEndsAt255WithoutSaving) {
     const auto data = folder.read(kDataFileName);
     key(kCtrlC);
     EXPECT_EQ(run_status(), 255);
+    EXPECT_EQ(folder.read(kDataFileName), data);
+}
+
+TEST_F(ProgramTest, TypedGlyphsOfControlKeysDoNothingOnTheList) {
+    write_pair({event(1, 1, 1995, "A")});
+    const auto data = folder.read(kDataFileName);
+    type("♥←◘♪◙○☺");  // bytes 3, 27, 8, 13, 10, 9, 1: none is Ctrl-C or Esc
+    key(kEsc);
+    EXPECT_EQ(run_status(), 0);
+    EXPECT_EQ(backend.keys_left(), 0u) << "only the real Esc quits";
     EXPECT_EQ(folder.read(kDataFileName), data);
 }
 

@@ -120,10 +120,10 @@ TEST_F(DrawTest, FlushKeepsAHeldBackScanCode) {
     ext(scan::f1);
     key('a');
     key('b');
-    EXPECT_EQ(console.read_key(), 0);
+    EXPECT_EQ(console.read_key().code, 0);
     flush_keyboard(console);
     EXPECT_TRUE(console.key_pressed());
-    EXPECT_EQ(console.read_key(), scan::f1);
+    EXPECT_EQ(console.read_key().code, scan::f1);
     EXPECT_FALSE(console.key_pressed());
 }
 

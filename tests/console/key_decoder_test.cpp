@@ -44,8 +44,10 @@ TEST(DecodeKey, ExtendedAndEditingKeysGiveThePcProtocol) {
         {8, {kBackspace, 0}},
         {27, {kEsc, 0}},
         {3, {kCtrlC, 0}},
-        {'c', {'c', 0}},
-        {'O', {'O', 0}},
+        {1, {1, 0}},
+        {'c', {'c', 0, U'c'}},
+        {'O', {'O', 0, U'O'}},
+        {' ', {' ', 0, U' '}},
     };
     for (const KeyCase& c : cases) {
         const auto key = decode_key(c.ncurses_key);
@@ -59,30 +61,50 @@ TEST(DecodeKey, KeysThePcKeyboardLacksGiveNothing) {
         EXPECT_FALSE(decode_key(key).has_value()) << key;
 }
 
-std::vector<int> typed(const std::string& utf8) {
-    KeyDecoder decoder;
-    std::vector<int> out;
-    for (unsigned char byte : utf8)
-        if (const auto key = decoder.feed(byte)) out.push_back(key->ch);
+std::vector<KeyEvent> typed(const std::string& bytes, KeyDecoder decoder = {}) {
+    std::vector<KeyEvent> out;
+    for (unsigned char byte : bytes)
+        if (const auto key = decoder.feed(byte)) out.push_back(*key);
     return out;
 }
 
-TEST(KeyDecoder, TypedUtf8BecomesCodePage437) {
+KeyEvent text(std::uint8_t ch, char32_t c) {
+    return {ch, 0, c};
+}
+
+TEST(KeyDecoder, TypedCharactersAreTextWhateverTheirCodePageByte) {
     struct Case {
         std::string utf8;
-        std::vector<int> bytes;
+        std::vector<KeyEvent> keys;
     } cases[] = {
-        {"é", {130}},
-        {"aèb", {'a', 138, 'b'}},
-        {"Ç€ü", {128, 129}},  // no euro sign in code page 437
-        {"€", {}},
-        {"\xC3", {}},             // incomplete: waits for more
-        {"\xA9x", {'x'}},         // stray continuation byte
-        {"\xC3x", {'x'}},         // a key cuts an unfinished sequence
-        {"\xC3\xC3\xA9", {130}},  // a new lead byte starts afresh
-        {"≥", {242}},
+        {"é", {text(130, U'é')}},
+        {"aèb", {text('a', U'a'), text(138, U'è'), text('b', U'b')}},
+        // The glyphs of the control range keep their code page byte but are text.
+        {"♥←◘♪◙○",
+         {text(3, U'♥'), text(27, U'←'), text(8, U'◘'), text(13, U'♪'), text(10, U'◙'),
+          text(9, U'○')}},
+        {"§⌂", {text(21, U'§'), text(127, U'⌂')}},
+        // Outside the code page: "?" for the commands, the fields take its closest form.
+        {"€Î", {text('?', U'€'), text('?', U'Î')}},
+        {"\xC3", {}},                                           // incomplete: waits for more
+        {"\xA9x", {text('x', U'x')}},                           // stray continuation byte
+        {"\xC3x", {text('x', U'x')}},                           // a key cuts an unfinished sequence
+        {"\xC3\xC3\xA9", {text(130, U'é')}},                    // a new lead byte starts afresh
+        {"\xC2\x85", {}},                                       // a C1 control is no text
+        {"\x03\x1B\r", {{kCtrlC, 0}, {kEsc, 0}, {kEnter, 0}}},  // the control keys
     };
-    for (const Case& c : cases) EXPECT_EQ(typed(c.utf8), c.bytes) << c.utf8;
+    for (const Case& c : cases) EXPECT_EQ(typed(c.utf8), c.keys) << c.utf8;
+}
+
+TEST(KeyDecoder, ASingleByteCharacterSetGivesOneCharacterAByte) {
+    HighHalf latin1{};
+    for (char32_t c = 0xA0; c <= 0xFF; ++c) latin1[c - 0x80] = c;
+    const KeyDecoder decoder{TypedTextAssembler(latin1)};
+    EXPECT_EQ(
+        typed("F\xEAte \xA7\xCE", decoder),
+        (std::vector<KeyEvent>{text('F', U'F'), text(136, U'ê'), text('t', U't'), text('e', U'e'),
+                               text(' ', U' '), text(21, U'§'), text('?', U'Î')}));
+    EXPECT_TRUE(typed("\x85", decoder).empty()) << "undefined in the set";
 }
 
 TEST(KeyDecoder, SequenceSplitAcrossReadsIsAssembled) {
@@ -90,7 +112,7 @@ TEST(KeyDecoder, SequenceSplitAcrossReadsIsAssembled) {
     EXPECT_FALSE(decoder.feed(0xC3).has_value());
     const auto key = decoder.feed(0xA9);
     ASSERT_TRUE(key.has_value());
-    EXPECT_EQ(*key, (KeyEvent{130, 0}));
+    EXPECT_EQ(*key, text(130, U'é'));
     EXPECT_EQ(*decoder.feed(KEY_F(2)), (KeyEvent{0, scan::f2}));
 }
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "console/cp437.h"
+#include "store/cp437.h"
 
 namespace qv {
 namespace {

@@ -19,10 +19,16 @@ TEST(TerminalRefusal, NamesWhatIsWrongFirst) {
     const std::string no_term =
         "quovarin : terminal inutilisable (la variable TERM n'est pas "
         "définie).";
-    // input is a terminal, TERM, known, cup, clear
+    const std::string output_not_a_terminal =
+        "quovarin : la sortie standard n'est pas un terminal ; lancez le programme sans "
+        "rediriger sa sortie.";
+    // input is a terminal, TERM, known, cup, clear, output is a terminal
     const Case cases[] = {
         {{true, "xterm", true, true, true}, ""},
         {{false, "xterm", true, true, true}, not_a_terminal},
+        {{true, "xterm", true, true, true, false}, output_not_a_terminal},
+        {{false, "xterm", true, true, true, false}, not_a_terminal},
+        {{true, std::nullopt, true, true, true, false}, output_not_a_terminal},
         // Input is looked at before TERM: a cron line has neither.
         {{false, std::nullopt, true, true, true}, not_a_terminal},
         {{true, std::nullopt, true, true, true}, no_term},

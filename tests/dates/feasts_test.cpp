@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/cp437.h"
 #include "dates/day_number.h"
+#include "store/cp437.h"
 
 namespace qv {
 namespace {

@@ -16,7 +16,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "console/cp437.h"
+#include "store/cp437.h"
 
 namespace qv::e2e {
 namespace {
@@ -46,6 +46,13 @@ int pc_colour(VTermColor colour, int fallback) {
 }
 
 }  // namespace
+
+std::string terminal_test_name(const char* term) {
+    std::string name = term;
+    for (char& c : name)
+        if (c == '-') c = '_';
+    return name;
+}
 
 std::string key_sequence(const std::string& term, Key key) {
     switch (key) {
@@ -81,7 +88,7 @@ std::optional<pid_t> child_of(pid_t parent) {
     return std::nullopt;
 }
 
-PtyTerminal::PtyTerminal(const RunOptions& options) : term_(options.term) {
+PtyTerminal::PtyTerminal(const RunOptions& options) : term_(options.term), latin1_(options.latin1) {
     winsize size{};
     size.ws_row = static_cast<unsigned short>(options.rows);
     size.ws_col = static_cast<unsigned short>(options.columns);
@@ -185,7 +192,15 @@ void PtyTerminal::pump(int timeout_ms) {
         const ssize_t n = read(master_, buffer, sizeof buffer);
         if (n <= 0) break;
         bytes_read_ += static_cast<std::size_t>(n);
-        vterm_input_write(vterm_, buffer, static_cast<std::size_t>(n));
+        if (latin1_) {
+            // Each byte is its character: the same in UTF-8 for libvterm.
+            std::string utf8;
+            for (ssize_t i = 0; i < n; ++i)
+                append_utf8(utf8, static_cast<unsigned char>(buffer[i]));
+            vterm_input_write(vterm_, utf8.data(), utf8.size());
+        } else {
+            vterm_input_write(vterm_, buffer, static_cast<std::size_t>(n));
+        }
     }
     // Answers to the program's queries go back to it.
     char reply[256];

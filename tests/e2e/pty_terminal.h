@@ -32,6 +32,7 @@ struct RunOptions {
         std::nullopt;  // "2026-12-22 10:00:00", clock running from there
     std::vector<std::pair<std::string, std::string>> extra_env = {};
     int rows = 25, columns = 80;
+    bool latin1 = false;  // a terminal that shows each byte as its ISO-8859-1 character
 };
 
 enum class Key {
@@ -59,6 +60,11 @@ enum class Key {
     esc,
     backspace,
 };
+
+// The terminal types the tests run on, and a test name for each.
+inline constexpr const char* kTerminalTypes[] = {
+    "xterm-256color", "xterm", "screen-256color", "tmux-256color", "linux", "vt220", "vt100"};
+std::string terminal_test_name(const char* term);  // "xterm-256color" -> "xterm_256color"
 
 // A key's sequence for a terminal type, from its terminfo entry; empty when
 // the entry has none.
@@ -110,6 +116,7 @@ class PtyTerminal {
     void reap(bool block);
 
     std::string term_;
+    bool latin1_ = false;
     int master_ = -1;
     pid_t pid_ = -1;
     std::optional<int> status_;

@@ -120,5 +120,25 @@ TEST(Refusals, TerminalsThatCannotShowTheScreenGetOnlyTheirMessage) {
     }
 }
 
+TEST(Refusals, OutputRedirectedFromATerminalIsRefusedAtOnce) {
+    TempFolder folder, out;
+    test::write_pair(folder.path(), {test::event(24, 12, 2026, "Noël")});
+    const std::string data = read_file(folder.file("quovarin.don"));
+    const std::string index = read_file(folder.file("quovarin.idx"));
+    const std::string script = "'" QV_BINARY "' C >'" + out.file("screen") + "'; echo status=$?";
+    PtyTerminal t({.binary = "/bin/sh", .args = {"-c", script}, .folder = folder.path()});
+    ASSERT_EQ(t.wait_exit(), 0) << t.screen_text();
+    EXPECT_FALSE(t.alternate_screen());
+    EXPECT_EQ(t.row_text(1) + t.row_text(2),
+              "quovarin : la sortie standard n'est pas un terminal ; lancez le programme sans "
+              "rediriger sa sortie.")
+        << t.screen_text();
+    EXPECT_EQ(t.row_text(3), "status=1") << t.screen_text();
+    EXPECT_EQ(read_file(out.file("screen")), "") << "nothing drawn into the file";
+    EXPECT_EQ(read_file(folder.file("quovarin.don")), data);
+    EXPECT_EQ(read_file(folder.file("quovarin.idx")), index);
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"quovarin.don", "quovarin.idx"}));
+}
+
 }  // namespace
 }  // namespace qv::e2e

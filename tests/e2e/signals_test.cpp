@@ -14,6 +14,7 @@ TEST(EndingSignals, EachSavesTheTableAndRestoresTheTerminal) {
     const std::pair<int, const char*> signals[] = {
         {SIGQUIT, "SIGQUIT"}, {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"}, {SIGALRM, "SIGALRM"},
         {SIGPIPE, "SIGPIPE"}, {SIGXCPU, "SIGXCPU"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"},
+        {SIGSYS, "SIGSYS"},   {SIGTRAP, "SIGTRAP"},
     };
     for (const auto& [signal, name] : signals) {
         SCOPED_TRACE(name);

@@ -109,15 +109,8 @@ TEST_P(EveryTerminal, GlyphsColoursAndKeys) {
     EXPECT_NE(t.screen_text().find("Fin é"), std::string::npos) << t.screen_text();
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, EveryTerminal,
-                         ::testing::Values("xterm-256color", "xterm", "screen-256color",
-                                           "tmux-256color", "linux", "vt220", "vt100"),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             for (char& c : name)
-                                 if (c == '-') c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Terminals, EveryTerminal, ::testing::ValuesIn(kTerminalTypes),
+                         [](const auto& info) { return terminal_test_name(info.param); });
 
 TEST(TerminalKeys, SequencesBeyondTheTerminfoEntryAreAccepted) {
     TempFolder folder;

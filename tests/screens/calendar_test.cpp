@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/command_loop.h"
-#include "console/cp437.h"
 #include "screens/event_list.h"
+#include "store/cp437.h"
 #include "support/screen_test.h"
 
 namespace qv {

@@ -1,8 +1,8 @@
 #include <string>
 
-#include "console/cp437.h"
 #include "screens/editing_commands.h"
 #include "screens/event_list.h"
+#include "store/cp437.h"
 #include "support/events.h"
 #include "support/screen_test.h"
 

@@ -54,6 +54,24 @@ TEST_F(EventListTest, RowLayout) {
     EXPECT_EQ(console.screen.text_attr, 30);
 }
 
+TEST_F(EventListTest, StoredControlBytesAreDrawnAsTheirGlyphs) {
+    std::string all;
+    for (int b = 0; b < 32; ++b) all += static_cast<char>(b);
+    all += '\x7F';
+    EventRecord rec = test::event(5, 1, 1995, "• Réunion ♪ chorale");
+    ASSERT_EQ(rec.text.substr(0, 1), "\x07");
+    test::append_event(state.table, rec);
+    rec.text = all;
+    test::append_event(state.table, rec);
+    draw_event_list(console, state, kNoPagingKey);
+    std::string dots;
+    for (int i = 0; i < 37; ++i) dots += "·";
+    EXPECT_ROW_PART(2, 2, 78, "    1│• Réunion ♪ chorale" + dots + "│ 5/ 1/1995│Je ");
+    for (int i = 0; i < 33; ++i) EXPECT_EQ(ch(8 + i, 3), static_cast<std::uint8_t>(all[i])) << i;
+    EXPECT_ROW_PART(3, 8, 40, " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼⌂") << "00 as a blank";
+    EXPECT_EQ(console.screen.take_beeps(), 0);
+}
+
 TEST_F(EventListTest, TextWidths) {
     add(1, 1, 1995, std::string(55, 'a'));
     add(1, 1, 1995, std::string(56, 'b'));

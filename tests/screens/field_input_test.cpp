@@ -2,18 +2,24 @@
 
 #include <vector>
 
-#include "console/cp437.h"
+#include "store/cp437.h"
 #include "support/screen_test.h"
 
 namespace qv {
 namespace {
 
-// A key script: ordinary keys as code page 437 bytes, extended keys by scan code.
+// A key script: characters typed as text, control keys, extended keys by scan code.
 using Script = std::vector<KeyEvent>;
 
+// Each character typed as text, but those below 32, which are control keys.
 Script keys(std::string_view utf8) {
     Script out;
-    for (char ch : to_cp437(utf8)) out.push_back({static_cast<std::uint8_t>(ch), 0});
+    while (!utf8.empty()) {
+        char32_t c = 0;
+        const int len = decode_utf8(utf8, c);
+        utf8.remove_prefix(len > 0 ? static_cast<std::size_t>(len) : 1);
+        out.push_back(c < 32 ? KeyEvent{static_cast<std::uint8_t>(c), 0} : typed_key(c));
+    }
     return out;
 }
 Script operator+(Script a, const Script& b) {
@@ -77,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"TypingPastWidthIgnored", keys("123456") + kEnterKey, 1234, "1234"},
         NumberCase{"LowestNegative", keys("-999") + kEnterKey, -999, "-999"},
         NumberCase{"BackspaceOnEmptyDoesNothing", kBack + kBack + keys("5") + kEnterKey, 5, "   5"},
+        NumberCase{"GlyphsOfControlKeysAreNoEnterEscOrBackspace", keys("4♪←◘2") + kEnterKey, 42,
+                   "  42"},
         NumberCase{"OtherKeysDropped",
                    keys("a1 ") + ext_key(scan::f1) + ext_key(scan::up) + keys("\t2") + kEnterKey,
                    12, "  12"}),
@@ -121,8 +129,28 @@ INSTANTIATE_TEST_SUITE_P(
                  ext_key(scan::f1) + ext_key(scan::up) + ext_key(scan::left) + kEnterKey, ";HK"},
         TextCase{"ControlCharactersDropped",
                  Script{{1, 0}, {9, 0}, {10, 0}, {31, 0}} + keys("a") + kEnterKey, "a"},
-        TextCase{"AccentedLettersKept", keys("éàçô") + kEnterKey, "éàçô"}),
+        TextCase{"AccentedLettersKept", keys("éàçô") + kEnterKey, "éàçô"},
+        // Typed glyphs of the control range are text, not Esc, Backspace or Enter.
+        TextCase{"GlyphsOfControlKeysAreText", keys("←◘♪◙♥") + kEnterKey, "←◘♪◙♥"},
+        TextCase{"OutsideTheCodePageTheClosestForm", keys("Î 5€") + kEnterKey, "I 5EUR"},
+        TextCase{"OneClosestCharacterWhereTheFormHasNoRoom", keys("abcdefgh€€€") + kEnterKey,
+                 "abcdefghEE"},
+        TextCase{"AFormThatFitsExactly", keys("abcdefg€") + kEnterKey, "abcdefgEUR"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FieldTest, EveryGlyphOfTheControlRangeIsStoredAndDrawnAsItsByte) {
+    std::string glyphs, bytes;
+    for (int b = 1; b < 32; ++b) bytes += static_cast<char>(b);
+    bytes += '\x7F';
+    glyphs = to_utf8(bytes);
+    play(keys(glyphs) + kEnterKey);
+    std::string text;
+    input_text(console, kX, kY, text, kTyping, kField, 56);
+    EXPECT_EQ(text, bytes);
+    for (int i = 0; i < 32; ++i) EXPECT_EQ(ch(kX + i, kY), static_cast<std::uint8_t>(bytes[i]));
+    EXPECT_ROW_PART(kY, kX, kX + 31, glyphs) << "drawn in place, nothing shifted";
+    EXPECT_ATTR_RUN(kX, kX + 55, kY, kField);
+}
 
 TEST_F(FieldTest, TypingEchoesInTypingColourOverABlankField) {
     console.screen.cell(kX + 5, kY) = {'X', 0x07};

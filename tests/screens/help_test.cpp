@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "app/command_loop.h"
-#include "console/cp437.h"
 #include "screens/event_list.h"
+#include "store/cp437.h"
 #include "support/screen_test.h"
 
 namespace qv {

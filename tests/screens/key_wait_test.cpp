@@ -17,7 +17,7 @@ class KeyWaitTest : public test::ScreenTest {
     std::uint8_t wait_and_read(std::string_view screen = kMainScreen) {
         state.idle_since = console.clock_ticks();
         wait_key(console, state, screen);
-        return console.read_key();
+        return console.read_key().code;
     }
 };
 
@@ -83,7 +83,7 @@ TEST_F(KeyWaitTest, SaverShowsItsBlockAndRebuildsDelayScreen) {
     backend.time_limit_ms = 3600 * 1000;
     backend.push_key_after({'z', 0}, 1);
     wait_key(console, state, kDelayScreen);  // the saver again, ended by the key
-    EXPECT_EQ(console.read_key(), 'z') << "the key that ends the saver is discarded";
+    EXPECT_EQ(console.read_key().code, 'z') << "the key that ends the saver is discarded";
     EXPECT_ROW_PART(23, 2, 28, "F8=Retour au menu principal");
 }
 

@@ -1,9 +1,10 @@
 #include <string>
 #include <tuple>
 
-#include "console/cp437.h"
 #include "dates/day_number.h"
+#include "dates/feasts.h"
 #include "screens/editing_commands.h"
+#include "store/cp437.h"
 #include "support/events.h"
 #include "support/screen_test.h"
 
@@ -146,6 +147,22 @@ TEST_F(NewEventTest, PermanentEventTakesThisYearWithNoYearField) {
     EXPECT_EQ(rec.day_number, compute_day_number(14, 7, 1995));
     EXPECT_EQ(rec.weekday, "Ve");
     for (int x = 71; x <= 74; ++x) EXPECT_EQ(attr(x, 24), 31) << "no year field at " << x;
+}
+
+TEST_F(NewEventTest, AClockRolledPast2099StoresAnniversariesAndFeastsIn2099) {
+    state.today = {{1, 1, 2100}, 5, 0};
+    keys("*Anniv\r14\r7\r");
+    new_event(console, state);
+    EXPECT_EQ(std::tie(added().day, added().month, added().year), std::make_tuple(14, 7, 2099));
+    EXPECT_EQ(added().day_number, compute_day_number(14, 7, 2099));
+    keys("paques\r");
+    new_event(console, state);
+    EventRecord easter;
+    set_easter(easter, 2099);
+    EXPECT_EQ(std::tie(added().day, added().month, added().year),
+              std::tie(easter.day, easter.month, easter.year));
+    EXPECT_EQ(added().year, 2099);
+    EXPECT_EQ(backend.keys_left(), 0u);
 }
 
 TEST_F(NewEventTest, OutOfRangeFieldsAreAskedAgain) {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/cp437.h"
 #include "dates/feasts.h"
+#include "store/cp437.h"
 #include "store/files.h"
 
 namespace qv::test {

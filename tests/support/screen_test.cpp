@@ -1,8 +1,9 @@
 #include "support/screen_test.h"
 
 #include <cstdio>
+#include <stdexcept>
 
-#include "console/cp437.h"
+#include "store/cp437.h"
 
 namespace qv::test {
 
@@ -43,7 +44,13 @@ std::string dump_attrs(const Screen& screen, int y) {
 }
 
 void ScreenTest::type(std::string_view utf8) {
-    backend.type(to_cp437(utf8));
+    while (!utf8.empty()) {
+        char32_t c = 0;
+        const int len = decode_utf8(utf8, c);
+        if (len <= 0) throw std::invalid_argument("the script is not UTF-8");
+        utf8.remove_prefix(static_cast<std::size_t>(len));
+        backend.push_key(typed_key(c));
+    }
 }
 
 }  // namespace qv::test

@@ -32,7 +32,7 @@ class ScreenTest : public ::testing::Test {
     ::testing::AssertionResult attr_run(int x1, int x2, int y, std::uint8_t a) const;
     std::string dump() const { return dump_screen(console.screen); }
 
-    // Keys: text as UTF-8 (converted to code page 437), or extended keys.
+    // Keys: text typed as UTF-8, one key a character; control keys; extended keys.
     void type(std::string_view utf8);
     void key(std::uint8_t ch) { backend.push_char(ch); }
     void ext(std::uint8_t scan_code) { backend.push_scan(scan_code); }

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <regex>
 
-#include "console/cp437.h"
 #include "dates/feasts.h"
+#include "store/cp437.h"
 #include "store/files.h"
 #include "tool/tool_fixture.h"
 

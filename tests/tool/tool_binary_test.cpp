@@ -2,6 +2,7 @@
 // with faketime), the exit status, and no colour when the output is a pipe.
 #include <gtest/gtest.h>
 
+#include "support/latin1_locale.h"
 #include "support/shell.h"
 #include "tool/tool_fixture.h"
 
@@ -30,6 +31,20 @@ TEST_F(ToolBinaryTest, AgendaTakesTodayFromTheSystemClock) {
     EXPECT_EQ(r.out,
               " 4/11/1995 Sa  0 aujourd'hui Du jour\n"
               "19/11/1995 Di 15 à venir     Dernier jour\n");
+}
+
+TEST_F(ToolBinaryTest, ALatin1LocaleIsHonouredBothWays) {
+    const auto locpath = test::latin1_locpath();
+    if (!locpath) GTEST_SKIP() << "localedef could not make " << test::kLatin1Locale;
+    write_pair({});
+    const std::string env = "LOCPATH='" + *locpath + "' LC_ALL=" + test::kLatin1Locale + " ";
+    const std::string tool = env + QV_TOOL_BINARY;
+    EXPECT_EQ(shell(tool + " ajouter 20/07/2027 \"$(printf 'F\\352te')\"").status, 0);
+    EXPECT_EQ(read_events().at(0).text, "F\x88te");
+    const auto listed = shell(tool + " liste --de 1/7/2027 --a 31/7/2027 --format tsv");
+    EXPECT_NE(listed.out.find("\tF\xEAte"), std::string::npos) << listed.out;
+    const auto note = shell(tool + " ajouter 21/07/2027 \"$(printf '10 \\244')\"");
+    EXPECT_NE(note.out.find("caract\xE8res remplac\xE9s"), std::string::npos) << note.out;
 }
 
 TEST_F(ToolBinaryTest, ExitStatusesOfTheCommand) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
-#include "console/cp437.h"
 #include "dates/feasts.h"
+#include "store/cp437.h"
 #include "store/files.h"
 #include "tool/run_tool.h"
 
@@ -50,12 +50,13 @@ std::string ToolTest::read_text(const std::string& name) const {
     return std::string(bytes.begin(), bytes.end());
 }
 
-ToolRun ToolTest::run(std::vector<std::string> args, const std::string& input, bool terminal) {
+ToolRun ToolTest::run(std::vector<std::string> args, const std::string& input, bool terminal,
+                      const LocaleCharset& charset) {
     args.insert(args.begin(), {"--dossier", folder.path()});
     std::istringstream in(input);
     std::ostringstream out, err;
     ToolRun r;
-    r.status = run_tool(args, {in, out, err, terminal});
+    r.status = run_tool(args, {in, out, err, terminal, charset});
     r.out = out.str();
     r.err = err.str();
     return r;

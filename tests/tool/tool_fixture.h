@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "store/event_record.h"
+#include "store/locale_charset.h"
 #include "store/settings.h"
 #include "support/events.h"
 #include "support/temp_folder.h"
@@ -33,8 +34,8 @@ class ToolTest : public ::testing::Test {
     std::string read_text(const std::string& name) const;
 
     // quovarin-outil with "--dossier" the test folder put first.
-    ToolRun run(std::vector<std::string> args, const std::string& input = "",
-                bool terminal = false);
+    ToolRun run(std::vector<std::string> args, const std::string& input = "", bool terminal = false,
+                const LocaleCharset& charset = {});
 
     TempFolder folder;
 };

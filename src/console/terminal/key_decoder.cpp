@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/cp437.h"
+#include "store/cp437.h"
 
 namespace qv {
 
@@ -51,11 +51,18 @@ std::optional<KeyEvent> decode_key(int key) {
         default:
             break;
     }
-    if (key >= 0 && key < 128) return KeyEvent{static_cast<std::uint8_t>(key), 0};
+    if (key >= ' ' && key < 127) return typed_key(static_cast<char32_t>(key));
+    if (key >= 0 && key < ' ') return KeyEvent{static_cast<std::uint8_t>(key), 0};
     return std::nullopt;
 }
 
-std::optional<std::uint8_t> TypedTextAssembler::feed(std::uint8_t byte) {
+std::optional<char32_t> TypedTextAssembler::feed(std::uint8_t byte) {
+    if (single_byte_) {
+        if (byte < 0x80) return byte;
+        const char32_t c = (*single_byte_)[byte - 0x80];
+        if (c == 0) return std::nullopt;
+        return c;
+    }
     // A lead byte or an ASCII byte in the middle of a sequence starts afresh.
     if (size_ > 0 && (byte & 0xC0) != 0x80) size_ = 0;
     if (size_ == 0 && byte < 0x80) return byte;
@@ -66,14 +73,15 @@ std::optional<std::uint8_t> TypedTextAssembler::feed(std::uint8_t byte) {
     if (used == 0) return std::nullopt;
     size_ = 0;
     if (used < 0) return std::nullopt;
-    return unicode_to_cp437(code_point);
+    return code_point;
 }
 
 std::optional<KeyEvent> KeyDecoder::feed(int value) {
     if (value >= 0x80 && value <= 0xFF) {
-        const auto ch = text_.feed(static_cast<std::uint8_t>(value));
-        if (!ch) return std::nullopt;
-        return KeyEvent{*ch, 0};
+        const auto c = text_.feed(static_cast<std::uint8_t>(value));
+        // C1 controls (U+0080..U+009F) are no text a user types.
+        if (!c || *c < 0xA0) return std::nullopt;
+        return typed_key(*c);
     }
     text_.reset();  // a key in the middle of a sequence cuts it
     return decode_key(value);

@@ -16,9 +16,9 @@
 
 #include "console/change_tracker.h"
 #include "console/console.h"
-#include "console/cp437.h"
 #include "console/last_words.h"
 #include "console/terminal/colour_map.h"
+#include "console/terminal/glyph_map.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/restore_sequence.h"
 #include "console/terminal/terminal_checks.h"
@@ -63,7 +63,11 @@ struct TerminalBackend::Impl {
     Screen last;
     ChangeTracker tracker;
 
-    KeyDecoder decoder;
+    // The locale's character set, both ways.
+    LocaleCharset charset = set_up_locale();
+    std::array<TerminalGlyph, 256> glyphs = glyph_map(charset);
+    KeyDecoder decoder{charset.single_byte() ? TypedTextAssembler(*charset.single_byte())
+                                             : TypedTextAssembler()};
     std::deque<KeyEvent> keys;
 
     static Impl* active;
@@ -87,7 +91,6 @@ struct TerminalBackend::Impl {
 TerminalBackend::Impl* TerminalBackend::Impl::active = nullptr;
 
 void TerminalBackend::Impl::start() {
-    use_utf8_output();
     tcgetattr(STDIN_FILENO, &saved_modes);
     terminal = newterm(nullptr, stdout, stdin);
     if (terminal == nullptr) {
@@ -95,7 +98,7 @@ void TerminalBackend::Impl::start() {
         TerminalFacts facts;
         if (const char* name = std::getenv("TERM")) facts.term = name;
         facts.known = false;
-        std::fprintf(stderr, "%s\n", terminal_refusal(facts).c_str());
+        std::fprintf(stderr, "%s\n", charset.from_utf8(terminal_refusal(facts)).c_str());
         throw ProgramExit{1};
     }
     set_input_modes();
@@ -153,12 +156,13 @@ void TerminalBackend::Impl::draw() {
         const Cell* cells = &last.cell(1, changed.row);
         for (int x = changed.first - 1; x < changed.last; ++x) {
             const CellStyle style = style_for(cells[x].attr, depth);
-            attr_t attrs = A_NORMAL;
+            const TerminalGlyph glyph = glyphs[cells[x].ch];
+            attr_t attrs = glyph.line_drawing ? A_ALTCHARSET : A_NORMAL;
             if (style.bold) attrs |= A_BOLD;
             if (style.blink) attrs |= A_BLINK;
             if (style.reverse) attrs |= A_REVERSE;
             if (style.underline) attrs |= A_UNDERLINE;
-            const wchar_t text[2] = {static_cast<wchar_t>(cp437_to_unicode(cells[x].ch)), L'\0'};
+            const wchar_t text[2] = {glyph.ch, L'\0'};
             setcchar(&run[x - (changed.first - 1)], text, attrs, style.pair, nullptr);
         }
         mvwadd_wchnstr(stdscr, changed.row - 1, changed.first - 1, run.data(),
@@ -199,7 +203,7 @@ void TerminalBackend::Impl::read_keys() {
         const auto key = decoder.feed(value);
         if (!key) continue;
         // Behind the notice of a small window nothing may act unseen.
-        if (too_small() && key->ch != kCtrlC) continue;
+        if (too_small() && !key->is_control(kCtrlC)) continue;
         keys.push_back(*key);
     }
 }
@@ -243,7 +247,7 @@ bool TerminalBackend::usable() {
     const std::string refusal = terminal_refusal(read_terminal_facts());
     if (refusal.empty()) return true;
     impl_->phase = Impl::Phase::finished;
-    std::fprintf(stderr, "%s\n", refusal.c_str());
+    std::fprintf(stderr, "%s\n", impl_->charset.from_utf8(refusal).c_str());
     return false;
 }
 
@@ -346,7 +350,11 @@ void TerminalBackend::finish(const Screen& screen, int exit_status) {
     t.leave();
     t.phase = Impl::Phase::finished;
     std::fflush(stdout);
-    write_all(last_words(screen, exit_status));
+    write_all(t.charset.from_utf8(last_words(screen, exit_status)));
+}
+
+std::string TerminalBackend::for_terminal(std::string_view utf8) const {
+    return impl_->charset.from_utf8(utf8);
 }
 
 }  // namespace qv

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "console/backend.h"
 
@@ -30,6 +32,10 @@ class TerminalBackend : public Backend {
     // refusal, whose reason is on standard error.
     void finish(const Screen& screen, int exit_status) override;
     bool stop_requested() override;
+
+    // UTF-8 text in the terminal's character set, for what is written on
+    // standard error after the end.
+    std::string for_terminal(std::string_view utf8) const;
 
   private:
     struct Impl;

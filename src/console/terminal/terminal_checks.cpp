@@ -32,6 +32,7 @@ const char* terminfo_string(const char* name) {
 TerminalFacts read_terminal_facts() {
     TerminalFacts facts;
     facts.input_is_terminal = isatty(STDIN_FILENO) == 1;
+    facts.output_is_terminal = isatty(STDOUT_FILENO) == 1;
     const char* term = std::getenv("TERM");
     if (term == nullptr || *term == '\0') return facts;
     facts.term = term;
@@ -50,6 +51,9 @@ std::string terminal_refusal(const TerminalFacts& facts) {
     if (!facts.input_is_terminal)
         return "quovarin : l'entrée standard n'est pas un terminal ; lancez le programme "
                "depuis un terminal.";
+    if (!facts.output_is_terminal)
+        return "quovarin : la sortie standard n'est pas un terminal ; lancez le programme "
+               "sans rediriger sa sortie.";
     if (!facts.term || facts.term->empty())
         return "quovarin : terminal inutilisable (la variable TERM n'est pas définie).";
     const std::string prefix = "quovarin : terminal inutilisable (TERM=" + *facts.term + ")";

@@ -13,6 +13,7 @@ struct TerminalFacts {
     bool known = true;                // TERM has a terminfo entry
     bool addresses_cursor = true;     // cup
     bool clears_screen = true;        // clear
+    bool output_is_terminal = true;   // the screen would otherwise go into a file or a pipe
 };
 
 // A string capability of the terminfo entry set up, or nullptr when it has none.

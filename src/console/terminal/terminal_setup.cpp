@@ -34,9 +34,11 @@ bool locale_is_utf8() {
 
 }  // namespace
 
-void use_utf8_output() {
+LocaleCharset set_up_locale() {
     std::setlocale(LC_CTYPE, "");
-    if (!locale_is_utf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
+    const LocaleCharset set = LocaleCharset::of_locale();
+    if (set.utf8() && !locale_is_utf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
+    return set;
 }
 
 void set_input_modes() {

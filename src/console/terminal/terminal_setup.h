@@ -3,13 +3,16 @@
 #pragma once
 
 #include "console/terminal/colour_map.h"
+#include "store/locale_charset.h"
 
 namespace qv {
 
-// Glyphs above 127 are blanks to ncursesw unless the locale is UTF-8: the
-// program's own text is code page 437, so only the output encoding matters.
-// Called before the terminal is set up.
-void use_utf8_output();
+// The terminal's character set is the locale's (LC_CTYPE). Under a set of one
+// byte a character (ISO-8859-1...) the locale stays: ncursesw writes its
+// bytes. Otherwise LC_CTYPE becomes UTF-8 if it is not: ncursesw draws every
+// glyph above 127 as a blank in the C locale, whose terminal most often takes
+// UTF-8. Called once, before the terminal is set up.
+LocaleCharset set_up_locale();
 
 // Raw keys, no echo, no wait, the keypad decoded and the extra sequences
 // known, on the terminal just set up.

@@ -19,8 +19,10 @@ constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
 
 // Signals whose default action ends the process: each ends it as a hang-up
 // does, saving what was modified and putting the terminal back.
-constexpr int kEndingSignals[] = {SIGHUP,  SIGTERM,   SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,  SIGPIPE,
-                                  SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
+// SIGSYS and SIGTRAP count among them: sent with kill they are no crash of ours.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGTERM, SIGQUIT,   SIGUSR1,   SIGUSR2,
+                                  SIGALRM, SIGPIPE, SIGXCPU,   SIGVTALRM, SIGPROF,
+                                  SIGIO,   SIGPWR,  SIGSTKFLT, SIGSYS,    SIGTRAP};
 
 // The real-time signals end the process too; their range is read once, out
 // of the handler.

@@ -2,8 +2,8 @@
 
 #include <sys/stat.h>
 
-#include "console/cp437.h"
 #include "dates/day_number.h"
+#include "store/cp437.h"
 #include "store/files.h"
 #include "store/save_failure.h"
 #include "store/system_reason.h"

@@ -7,9 +7,9 @@
 #include <memory>
 #include <tuple>
 
-#include "console/cp437.h"
 #include "dates/feasts.h"
 #include "dates/year_refresh.h"
+#include "store/cp437.h"
 #include "store/sort.h"
 #include "tool/events/date_text.h"
 #include "tool/events/fnv1a.h"

@@ -2,10 +2,11 @@
 
 #include <unordered_set>
 
-#include "console/cp437.h"
 #include "dates/event_kind.h"
 #include "dates/feasts.h"
 #include "dates/year_refresh.h"
+#include "store/closest_text.h"
+#include "store/cp437.h"
 #include "store/sort.h"
 #include "tool/events/date_text.h"
 #include "tool/events/import_text.h"

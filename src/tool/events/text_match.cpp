@@ -1,7 +1,7 @@
 #include "tool/events/text_match.h"
 
-#include "console/cp437.h"
-#include "tool/events/import_text.h"
+#include "store/closest_text.h"
+#include "store/cp437.h"
 
 namespace qv {
 

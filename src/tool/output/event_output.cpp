@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "console/cp437.h"
 #include "dates/day_number.h"
+#include "store/cp437.h"
 #include "tool/events/date_text.h"
 #include "tool/output/json_writer.h"
 #include "tool/output/printable.h"

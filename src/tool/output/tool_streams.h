@@ -3,6 +3,8 @@
 
 #include <iosfwd>
 
+#include "store/locale_charset.h"
+
 namespace qv {
 
 struct ToolStreams {
@@ -10,6 +12,9 @@ struct ToolStreams {
     std::ostream& out;
     std::ostream& err;
     bool out_is_terminal = false;  // colours only then
+    // The locale's, in which the command line's texts come and the messages
+    // and listings go.
+    LocaleCharset charset = {};
 };
 
 }  // namespace qv

@@ -5,7 +5,7 @@
 #include <optional>
 #include <set>
 
-#include "console/cp437.h"
+#include "store/cp437.h"
 #include "store/sort.h"
 #include "tool/events/date_text.h"
 #include "tool/events/export_events.h"

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
 #include "dates/day_number.h"
 #include "dates/feasts.h"
+#include "store/closest_text.h"
+#include "store/cp437.h"
 #include "tool/events/date_text.h"
 #include "tool/events/diary_files.h"
 #include "tool/events/import_plan.h"

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "console/console.h"
-#include "console/cp437.h"
 #include "console/terminal/terminal_backend.h"
+#include "store/cp437.h"
 
 using qv::operator""_cp;
 
@@ -38,13 +38,13 @@ int main() {
     try {
         draw(s);
         for (;;) {
-            std::uint8_t key = console.read_key();
+            std::uint8_t key = console.read_key().code;
             if (key == 'q') break;
             if (key == 'a') std::abort();
             s.write_char('[');
             if (key == 0) {
                 s.write_text("0 ");
-                key = console.read_key();
+                key = console.read_key().code;
             }
             s.write_int(key, 1);
             s.write_char(']');

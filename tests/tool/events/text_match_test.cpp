@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/cp437.h"
+#include "store/cp437.h"
 
 namespace qv {
 namespace {

@@ -10,8 +10,8 @@
 #include <map>
 #include <memory>
 
-#include "console/cp437.h"
 #include "dates/feasts.h"
+#include "store/cp437.h"
 #include "store/sort.h"
 #include "support/events.h"
 

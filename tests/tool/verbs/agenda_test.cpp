@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "console/cp437.h"
+#include "store/cp437.h"
 #include "support/scoped_env.h"
 #include "tool/tool_fixture.h"
 

@@ -7,8 +7,8 @@
 #include <regex>
 #include <set>
 
-#include "console/cp437.h"
 #include "dates/feasts.h"
+#include "store/cp437.h"
 #include "store/instance_lock.h"
 #include "tool/tool_fixture.h"
 

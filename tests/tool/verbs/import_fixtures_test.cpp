@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "console/cp437.h"
 #include "dates/feasts.h"
+#include "store/cp437.h"
 #include "support/scoped_env.h"
 #include "tool/tool_fixture.h"
 
