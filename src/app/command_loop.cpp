@@ -76,7 +76,7 @@ bool quit_sequence(Console& c, State& st) {
         sort_and_index(c, st);
         if (const SaveResult r = save_files(c, st); !r.saved()) {
             report_save_failure(c, st, r);
-            return false;
+            if (!r.committed) return false;
         }
     }
     Screen& s = c.screen;

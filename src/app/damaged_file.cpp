@@ -20,7 +20,7 @@ void damaged_file_dialogue(Console& c, State& st) {
         write_line(c, "un nouveau fichier."_cp);
         const auto renewed = renew_files(c, st);
         s.clear_window();
-        if (renewed && !renewed->saved()) {
+        if (renewed && !renewed->saved() && !renewed->committed) {
             show_save_failure(c, *renewed);
             c.halt(1);
         }

@@ -15,6 +15,8 @@
 #include "store/cp437.h"
 #include "store/files.h"
 #include "store/instance_lock.h"
+#include "store/save_failure.h"
+#include "store/system_reason.h"
 
 namespace qv {
 namespace {
@@ -40,6 +42,17 @@ bool clock_in_range(Console& c) {
     return false;
 }
 
+std::string lock_refusal_line(const LockRefusal& r) {
+    if (!r.busy())
+        return "Vérification du verrou du dossier impossible : "_cp +
+               to_cp437(system_reason(r.error)) + " ; rien n'a été modifié."_cp;
+    if (r.holder == "quovarin-outil")
+        return "quovarin-outil travaille dans ce dossier : relancez quand il a fini."_cp;
+    if (r.holder.empty())
+        return "Un autre programme verrouille ce dossier : relancez quand il a fini."_cp;
+    return "Quovarines est déjà lancé dans ce dossier : fermez-le d'abord."_cp;
+}
+
 }  // namespace
 
 int run_program(Console& console, const std::vector<std::string>& args, const std::string& folder,
@@ -59,14 +72,10 @@ int run_program(Console& console, const std::vector<std::string>& args, const st
     st->folder = folder;
 
     // Two instances in one folder would overwrite each other's saves.
-    auto lock = InstanceLock::acquire(st->folder);
+    LockRefusal refusal;
+    auto lock = InstanceLock::acquire(st->folder, refusal);
     if (!lock) {
-        if (InstanceLock::holder(st->folder) == "quovarin-outil")
-            write_line(console,
-                       "quovarin-outil travaille dans ce dossier : relancez quand il a fini."_cp);
-        else
-            write_line(console,
-                       "Quovarines est déjà lancé dans ce dossier : fermez-le d'abord."_cp);
+        write_line(console, lock_refusal_line(refusal));
         return 1;
     }
 
@@ -84,6 +93,11 @@ int run_program(Console& console, const std::vector<std::string>& args, const st
                                     " événements annoncés (0 à 1000 possibles)."_cp);
             write_line(console, "Les fichiers n'ont pas été modifiés."_cp);
             return 1;
+        case LoadStatus::open_refused:
+            write_line(console,
+                       "Ouverture impossible : "_cp + to_cp437(open_failure_text(loaded)) + "."_cp);
+            write_line(console, "Les fichiers n'ont pas été modifiés."_cp);
+            return 1;
         case LoadStatus::not_regular:
             write_line(console,
                        "« "_cp + to_cp437(loaded.failure.location) +
@@ -99,6 +113,7 @@ int run_program(Console& console, const std::vector<std::string>& args, const st
     const CommandTable commands = make_command_table();
     try {
         refresh_after_load(console, *st);
+        report_recovery(console, *st, loaded.recovery);
         do {
             command_loop(console, *st, commands);
         } while (!quit_sequence(console, *st));  // a failed save stays on the list

@@ -23,6 +23,11 @@ int save_or_rescue(Console& c, State& st, std::string& note) {
     sort_and_index(c, st);
     const SaveResult saved = save_files(c, st);
     if (saved.saved()) return 0;
+    if (saved.committed) {
+        note = "quovarin : " + save_failure_text(saved) + " ; les changements sont enregistrés" +
+               (saved.pending ? ", le prochain lancement finira l'écriture" : "") + ".\n";
+        return 0;
+    }
     note = "quovarin : enregistrement impossible (" + save_failure_text(saved) + ").\n";
     const RescueResult rescue =
         write_rescue_pair(rescue_bases(), stamp_of(c.get_date_time()), st.table, st.settings);

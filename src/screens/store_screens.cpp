@@ -27,7 +27,8 @@ SaveResult save_files(Console& c, State& st) {
     c.present();
     SaveResult result = write_files(st.folder, st.table, st.settings);
     draw_main_menu_lines(c, st);
-    if (result.saved()) st.modified = false;
+    // A failure after the commit still leaves the table on disk.
+    if (result.saved() || result.committed) st.modified = false;
     return result;
 }
 
@@ -49,9 +50,9 @@ std::optional<SaveResult> renew_files(Console& c, State& st) {
     State renewed;
     renewed.folder = st.folder;
     renew_table(renewed.table, renewed.settings);
-    SaveResult result = keep_backup_copies(st.folder);
-    if (result.saved()) result = write_files(renewed.folder, renewed.table, renewed.settings);
-    if (result.saved()) {
+    SaveResult result =
+        write_files(renewed.folder, renewed.table, renewed.settings, KeepCopies::yes);
+    if (result.saved() || result.committed) {
         st.table = std::move(renewed.table);
         st.settings = renewed.settings;
         st.modified = false;
@@ -72,11 +73,26 @@ void report_save_failure(Console& c, State& st, const SaveResult& failure) {
     set_list_window(c.screen);
     show_save_failure(c, failure);
     clear_status_lines(c);
-    write_at(c, 3, 24, attr::kQuestion,
-             " Rien n'est perdu : réglez le problème, puis F8 pour réessayer. "_cp);
+    const char* what =
+        !failure.committed ? " Rien n'est perdu : réglez le problème, puis F8 pour réessayer. "
+        : failure.pending ? " Changements enregistrés ; le prochain lancement finira l'écriture. "
+                          : " Les changements sont enregistrés malgré l'erreur. ";
+    write_at(c, 3, 24, attr::kQuestion, to_cp437(what));
     write_at(c, 3, 25, attr::kWorking, " Pressez une touche quelconque pour continuer... ");
     read_any_key(c);
     draw_event_list(c, st, kNoPagingKey);
+    draw_main_menu_lines(c, st);
+}
+
+void report_recovery(Console& c, State& st, Recovery recovery) {
+    if (recovery == Recovery::none) return;
+    clear_status_lines(c);
+    write_at(c, 3, 24, attr::kQuestion,
+             recovery == Recovery::completed
+                 ? " Un enregistrement interrompu a été achevé : rien n'est perdu. "_cp
+                 : " Un enregistrement interrompu n'avait pas abouti : fichiers inchangés. "_cp);
+    write_at(c, 3, 25, attr::kWorking, " Pressez une touche quelconque pour continuer... ");
+    read_any_key(c);
     draw_main_menu_lines(c, st);
 }
 

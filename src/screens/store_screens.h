@@ -14,7 +14,8 @@ namespace qv {
 // " Tri & indexation ... " while the table is sorted; menu lines redrawn after.
 void sort_and_index(Console& c, State& st);
 // " Enregistrement du fichier ... ", both files written, modified cleared. A
-// failure changes neither the files nor the table nor modified.
+// failure changes neither the files nor the table nor modified, unless the new
+// pair was committed before it (SaveResult::committed): modified is then cleared.
 SaveResult save_files(Console& c, State& st);
 // The renewal question: nothing when refused, else how the replacement went.
 // The pair replaced is kept as "~" copies first; on a failure the table stays.
@@ -24,7 +25,11 @@ std::optional<SaveResult> renew_files(Console& c, State& st);
 // file and the system's reason.
 void show_save_failure(Console& c, const SaveResult& failure);
 // The same on the list screen, then a key, and the list and menu lines again.
+// The line under it says whether the changes are on disk (a failure after the commit).
 void report_save_failure(Console& c, State& st, const SaveResult& failure);
+
+// What the start did with an unfinished save, on the status lines until a key.
+void report_recovery(Console& c, State& st, Recovery recovery);
 
 // "Runtime error NNN at LOCATION." and the code as exit status.
 [[noreturn]] void runtime_error_stop(Console& c, const IoFailure& failure);

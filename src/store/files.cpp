@@ -7,7 +7,6 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
-#include <vector>
 
 #include "store/little_endian.h"
 #include "store/pair_paths.h"
@@ -17,32 +16,7 @@ namespace qv {
 namespace {
 
 constexpr int kShortRead = 100;
-constexpr int kShortWrite = 101;
 constexpr std::size_t kIndexSize = 8;
-constexpr std::size_t kDataSize = std::size_t{MAX_EVENTS} * kRecordSize;
-
-// A save writes both files under temporary names (see PairPaths), then
-// renames the data file and after it the index file. The data file always holds 1000 records, and
-// the index file is complete before the first rename, so an index temporary found alone means the
-// data file was already replaced: the save is finished by renaming it. Found together, the
-// temporaries are the remains of a save that had not begun to rename, and are dropped.
-bool exists(const std::string& path, struct stat* st = nullptr) {
-    struct stat local;
-    return ::lstat(path.c_str(), st ? st : &local) == 0;
-}
-
-void finish_interrupted_save(const PairPaths& p) {
-    struct stat st;
-    const bool index_temp = exists(p.index_temp, &st);
-    const bool index_temp_whole = index_temp && S_ISREG(st.st_mode) && st.st_size == kIndexSize;
-    const bool data_temp = exists(p.data_temp);
-    if (index_temp_whole && !data_temp) {
-        if (::rename(p.index_temp.c_str(), p.index.c_str()) == 0) sync_folder(p.index_dir);
-        return;
-    }
-    if (index_temp) ::unlink(p.index_temp.c_str());
-    if (data_temp) ::unlink(p.data_temp.c_str());
-}
 
 std::string record_location(int record) {
     return std::string(kDataFileName) + ", enregistrement " + std::to_string(record);
@@ -50,61 +24,6 @@ std::string record_location(int record) {
 
 LoadResult read_failure(int code, std::string location) {
     return {LoadStatus::io_error, {code, std::move(location)}, 0};
-}
-
-// A write refused for want of room is a write cut short; other errors keep their code.
-int write_failure_code(int err) {
-    return (err == ENOSPC || err == EFBIG || err == EDQUOT) ? kShortWrite : err;
-}
-
-SaveResult write_failure(SaveStep step, int err, const char* name, std::string path) {
-    return {SaveStatus::io_error, {write_failure_code(err), name}, err, step, std::move(path)};
-}
-
-// 0 when the existing file `path` may be replaced by a rename in `dir`, else
-// the reason: such a file is not replaced behind the user's back, and a rename
-// that would be refused is found out before anything is written.
-int replace_refusal(const std::string& path, const std::string& dir) {
-    if (::access(path.c_str(), W_OK) != 0) return errno == ENOENT ? 0 : errno;
-    // A sticky folder lets only its owner and the file's owner replace the file.
-    struct stat folder, file;
-    if (::stat(dir.c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) &&
-        ::lstat(path.c_str(), &file) == 0) {
-        const uid_t me = ::geteuid();
-        if (me != 0 && me != folder.st_uid && me != file.st_uid) return EPERM;
-    }
-    return 0;
-}
-
-// The new file keeps the permissions of the one it replaces.
-int create_temp(const std::string& temp, const std::string& target) {
-    const int fd = ::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-    struct stat st;
-    if (fd >= 0 && ::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 0777);
-    return fd;
-}
-
-// Removes the temporaries a failed save made, the index one first (see above).
-class TempFiles {
-  public:
-    explicit TempFiles(const PairPaths& p) : p_(p) {}
-    ~TempFiles() {
-        if (index_) ::unlink(p_.index_temp.c_str());
-        if (data_) ::unlink(p_.data_temp.c_str());
-    }
-    void set_data(bool made) { data_ = made; }
-    void set_index(bool made) { index_ = made; }
-
-  private:
-    const PairPaths& p_;
-    bool data_ = false, index_ = false;
-};
-
-// Writes, flushes and closes; 0 or an errno.
-int write_out(FileDescriptor& fd, const std::uint8_t* bytes, std::size_t size) {
-    if (const int err = write_full(fd.get(), bytes, size)) return err;
-    if (::fsync(fd.get()) != 0) return errno;
-    return fd.close();
 }
 
 bool is_regular(int fd) {
@@ -121,6 +40,14 @@ const char* not_regular(const std::string& data_path, const std::string& index_p
     return nullptr;
 }
 
+// A missing file means a pair to make anew; any other failing open is
+// reported with its reason and touches nothing.
+LoadResult open_failure(int data_err, int index_err) {
+    if (data_err == ENOENT || index_err == ENOENT) return {LoadStatus::open_failed, {}, 0};
+    if (data_err) return {LoadStatus::open_refused, {data_err, kDataFileName}, 0};
+    return {LoadStatus::open_refused, {index_err, kIndexFileName}, 0};
+}
+
 // Both opens are attempted before either is tested. Opening never waits (a
 // FIFO put in place after the check above is caught by the second check).
 // The two descriptors a read-only reader keeps open until it has checked that
@@ -135,8 +62,10 @@ LoadResult read_pair(const std::string& data_path, const std::string& index_path
         return {LoadStatus::not_regular, {0, name}, 0};
     flags |= O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     FileDescriptor data(::open(data_path.c_str(), flags));
+    const int data_err = data.valid() ? 0 : errno;
     FileDescriptor index(::open(index_path.c_str(), flags));
-    if (!data.valid() || !index.valid()) return {LoadStatus::open_failed, {}, 0};
+    const int index_err = index.valid() ? 0 : errno;
+    if (data_err || index_err) return open_failure(data_err, index_err);
     if (!is_regular(data.get())) return {LoadStatus::not_regular, {0, kDataFileName}, 0};
     if (!is_regular(index.get())) return {LoadStatus::not_regular, {0, kIndexFileName}, 0};
 
@@ -173,15 +102,11 @@ LoadResult read_pair(const std::string& data_path, const std::string& index_path
     return {};
 }
 
-}  // namespace
-
-LoadResult read_files(const std::string& folder, EventTable& table, Settings& settings) {
-    const PairPaths p(folder);
-    finish_interrupted_save(p);
-    return read_pair(p.data, p.index, O_RDWR, table, settings);
+// Opened for reading alone, a file the user may not write can still be shown.
+bool write_refused(const LoadResult& r) {
+    const int err = r.failure.code;
+    return r.status == LoadStatus::open_refused && (err == EACCES || err == EPERM || err == EROFS);
 }
-
-namespace {
 
 struct FileId {
     dev_t dev = 0;
@@ -201,26 +126,16 @@ FileId id_of(const FileDescriptor& fd) {
     return {st.st_dev, st.st_ino};
 }
 
-// What a save changes, name by name. Two equal views taken around a read,
+// Every name a save renames or removes. Two equal views taken around a read,
 // with the files read still open, mean no rename happened in between.
 struct FolderView {
-    FileId data, index, index_temp;
-    bool data_temp = false;
-    bool index_temp_whole = false;
+    FileId data, index, record, data_copy, index_copy;
     bool operator==(const FolderView&) const = default;
 };
 
 FolderView view_of(const PairPaths& p) {
-    FolderView v;
-    v.data = id_of(p.data);
-    v.index = id_of(p.index);
-    struct stat st;
-    if (exists(p.index_temp, &st)) {
-        v.index_temp = {st.st_dev, st.st_ino};
-        v.index_temp_whole = S_ISREG(st.st_mode) && st.st_size == kIndexSize;
-    }
-    v.data_temp = exists(p.data_temp);
-    return v;
+    return {id_of(p.data), id_of(p.index), id_of(p.record), id_of(p.data_copy),
+            id_of(p.index_copy)};
 }
 
 // A save takes some milliseconds; a reader waits for it this long at most
@@ -230,89 +145,39 @@ constexpr useconds_t kReadRetryPause = 2000;
 
 }  // namespace
 
+LoadResult read_files(const std::string& folder, EventTable& table, Settings& settings) {
+    const PairPaths p(folder);
+    const Recovery recovery = recover_pair(p);
+    // A record kept by the recovery still says which index belongs with the data file.
+    const std::string index = index_path_of(p, examine_pair(p));
+    LoadResult r = read_pair(p.data, index, O_RDWR, table, settings);
+    if (write_refused(r)) {
+        r = read_pair(p.data, index, O_RDONLY, table, settings);
+        r.read_only = r.status == LoadStatus::loaded;
+    }
+    r.recovery = recovery;
+    return r;
+}
+
 LoadResult read_files_read_only(const std::string& folder, EventTable& table, Settings& settings) {
     const PairPaths p(folder);
     LoadResult r;
     for (int attempt = 1;; ++attempt) {
         const FolderView before = view_of(p);
-        // A whole index temporary found alone already belongs to the data file in
-        // place (see above): read it instead of the old index, without renaming.
-        const bool use_index_temp = before.index_temp_whole && !before.data_temp;
+        const std::string index = index_path_of(p, examine_pair(p));
         HeldPair held;
-        r = read_pair(p.data, use_index_temp ? p.index_temp : p.index, O_RDONLY, table, settings,
-                      &held);
+        r = read_pair(p.data, index, O_RDONLY, table, settings, &held);
         // A save that renamed a file while we read leaves a pair that may not
         // belong together, or a name that was gone when we opened it: read again.
-        const bool whole =
-            view_of(p) == before && (held.data.valid() ? id_of(held.data) == before.data : true) &&
-            (held.index.valid()
-                 ? id_of(held.index) == (use_index_temp ? before.index_temp : before.index)
-                 : true);
+        const bool whole = view_of(p) == before &&
+                           (held.data.valid() ? id_of(held.data) == before.data : true) &&
+                           (held.index.valid() ? id_of(held.index) == id_of(index) : true);
         if (whole || attempt == kReadAttempts) return r;
         // Slots the failed attempt filled go back to empty, as start-up made them.
         for (int i = 1; i <= MAX_EVENTS; ++i) empty_record(table[i], i);
         table.event_count = 0;
         ::usleep(kReadRetryPause);
     }
-}
-
-SaveResult write_files(const std::string& folder, const EventTable& table,
-                       const Settings& settings) {
-    const PairPaths p(folder);
-    finish_interrupted_save(p);
-
-    // Both files are tried before the single test. The index temporary is made
-    // only beside a data temporary, which keeps the recovery above sound.
-    TempFiles temps(p);
-    SaveResult refused;  // the first refusal, with the system's reason
-    auto refuse = [&refused](SaveStep step, int err, const char* name, const std::string& path) {
-        if (refused.status == SaveStatus::saved)
-            refused = {SaveStatus::create_failed, {err, name}, err, step, path};
-    };
-    if (const int err = replace_refusal(p.data, p.data_dir))
-        refuse(SaveStep::check, err, kDataFileName, p.data);
-    if (const int err = replace_refusal(p.index, p.index_dir))
-        refuse(SaveStep::check, err, kIndexFileName, p.index);
-    const bool may_create = refused.status == SaveStatus::saved;
-    FileDescriptor data(may_create ? create_temp(p.data_temp, p.data) : -1);
-    if (!data.valid()) refuse(SaveStep::create, errno, kDataFileName, p.data_temp);
-    temps.set_data(data.valid());
-    FileDescriptor index(data.valid() ? create_temp(p.index_temp, p.index) : -1);
-    if (data.valid() && !index.valid())
-        refuse(SaveStep::create, errno, kIndexFileName, p.index_temp);
-    temps.set_index(index.valid());
-    if (refused.status != SaveStatus::saved) return refused;
-
-    std::array<std::uint8_t, kIndexSize> raw{};
-    put_int16(&raw[0], table.event_count);
-    put_int16(&raw[2], settings.days_ahead);
-    put_int16(&raw[4], settings.days_overdue);
-    put_int16(&raw[6], settings.saver_seconds);
-    if (const int err = write_out(index, raw.data(), raw.size()))
-        return write_failure(SaveStep::write, err, kIndexFileName, p.index_temp);
-
-    std::vector<std::uint8_t> records(kDataSize);
-    for (int i = 1; i <= MAX_EVENTS; ++i) {
-        encode_record(table[i],
-                      std::span<std::uint8_t, kRecordSize>(
-                          records.data() + std::size_t(i - 1) * kRecordSize, kRecordSize));
-    }
-    if (const int err = write_out(data, records.data(), records.size()))
-        return write_failure(SaveStep::write, err, kDataFileName, p.data_temp);
-
-    if (::rename(p.data_temp.c_str(), p.data.c_str()) != 0)
-        return write_failure(SaveStep::rename, errno, kDataFileName, p.data);
-    temps.set_data(false);
-    // From here the index temporary completes the pair: a failure leaves it for
-    // the next start to rename.
-    temps.set_index(false);
-    const int data_sync = sync_folder(p.data_dir);
-    if (::rename(p.index_temp.c_str(), p.index.c_str()) != 0)
-        return write_failure(SaveStep::rename, errno, kIndexFileName, p.index);
-    const int index_sync = sync_folder(p.index_dir);
-    if (data_sync) return write_failure(SaveStep::rename, data_sync, kDataFileName, p.data_dir);
-    if (index_sync) return write_failure(SaveStep::rename, index_sync, kIndexFileName, p.index_dir);
-    return {};
 }
 
 void renew_table(EventTable& table, Settings& settings) {

@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -49,23 +50,40 @@ std::string holder_of_folder(const std::string& dir) {
     return {};
 }
 
-}  // namespace
-
-std::optional<InstanceLock> InstanceLock::acquire(const std::string& folder) {
-    std::vector<FileDescriptor> fds;
-    for (const std::string& dir : locked_folders(folder)) {
+// 0 with the lock of every folder in `fds`, else the errno of the first refusal.
+int try_lock(const std::vector<std::string>& dirs, std::vector<FileDescriptor>& fds,
+             std::string& refused_dir) {
+    fds.clear();
+    for (const std::string& dir : dirs) {
         FileDescriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!fd.valid() || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return std::nullopt;
+        if (!fd.valid() || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+            refused_dir = dir;
+            return errno;
+        }
         fds.push_back(std::move(fd));
     }
-    return InstanceLock(std::move(fds));
+    return 0;
 }
 
-std::string InstanceLock::holder(const std::string& folder) {
-    for (const std::string& dir : locked_folders(folder)) {
-        if (std::string name = holder_of_folder(dir); !name.empty()) return name;
+// A holder gone between the refusal and the look at the table of locks
+// leaves no name: the lock is free again, or taken by another newcomer.
+constexpr int kLockAttempts = 20;
+constexpr useconds_t kLockRetryPause = 5000;
+
+}  // namespace
+
+std::optional<InstanceLock> InstanceLock::acquire(const std::string& folder, LockRefusal& refusal) {
+    const std::vector<std::string> dirs = locked_folders(folder);
+    std::vector<FileDescriptor> fds;
+    for (int attempt = 1;; ++attempt) {
+        std::string dir;
+        refusal = {try_lock(dirs, fds, dir), {}};
+        if (!refusal.error) return InstanceLock(std::move(fds));
+        if (refusal.error != EWOULDBLOCK) return std::nullopt;
+        refusal.holder = holder_of_folder(dir);
+        if (!refusal.holder.empty() || attempt == kLockAttempts) return std::nullopt;
+        ::usleep(kLockRetryPause);
     }
-    return {};
 }
 
 }  // namespace qv

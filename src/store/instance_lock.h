@@ -5,6 +5,7 @@
 // way to the same diary meets the same lock.
 #pragma once
 
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,14 +15,22 @@
 
 namespace qv {
 
+// Why the lock was not had.
+struct LockRefusal {
+    int error = 0;       // EWOULDBLOCK: another process holds it; else the errno of the check
+    std::string holder;  // then its command name ("quovarin", "quovarin-outil"), empty if untold
+    bool busy() const { return error == EWOULDBLOCK; }
+};
+
 class InstanceLock {
   public:
-    // The lock, or nothing when another process holds it or a folder cannot be opened.
-    static std::optional<InstanceLock> acquire(const std::string& folder);
-
-    // The command name of the process that holds the lock of `folder`
-    // ("quovarin", "quovarin-outil"), or empty when it cannot be told.
-    static std::string holder(const std::string& folder);
+    // The lock, or nothing and the reason. A holder that ends while it is
+    // named is waited for a moment and the lock taken after all.
+    static std::optional<InstanceLock> acquire(const std::string& folder, LockRefusal& refusal);
+    static std::optional<InstanceLock> acquire(const std::string& folder) {
+        LockRefusal ignored;
+        return acquire(folder, ignored);
+    }
 
   private:
     explicit InstanceLock(std::vector<FileDescriptor> fds) : fds_(std::move(fds)) {}

@@ -14,18 +14,18 @@ namespace {
 
 constexpr int kMaxLinks = 40;  // as the kernel's own limit
 
-// A temporary named after the real file, so two links to one file share it
-// and the interrupted-save recovery finds it again.
-std::string temp_beside(const std::string& path) {
+}  // namespace
+
+// Named after the real file, so two links to one file share its temporaries
+// and the next start finds them again.
+std::string temp_prefix_of(const std::string& path) {
     // Appended piece by piece: GCC 12 at -O3 sees a false overlap (-Wrestrict) in
     // "." + std::string, even with the dot made a std::string first.
     std::string name = ".";
     name += base_of(path);
-    name += ".new";
-    return join_path(folder_of(path), name.c_str());
+    name += ".";
+    return name;
 }
-
-}  // namespace
 
 std::string follow_links(const std::string& path) {
     std::string p = path;
@@ -57,7 +57,8 @@ PairPaths::PairPaths(const std::string& folder)
       index(follow_links(join_path(folder, kIndexFileName))),
       data_dir(folder_of(data)),
       index_dir(folder_of(index)),
-      data_temp(temp_beside(data)),
-      index_temp(temp_beside(index)) {}
+      data_copy(data + "~"),
+      index_copy(index + "~"),
+      record(join_path(data_dir, (temp_prefix_of(data) + "commit").c_str())) {}
 
 }  // namespace qv

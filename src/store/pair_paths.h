@@ -22,7 +22,11 @@ struct PairPaths {
     explicit PairPaths(const std::string& folder);
     std::string data, index;            // the real files
     std::string data_dir, index_dir;    // their folders
-    std::string data_temp, index_temp;  // the save's temporaries, beside each real file
+    std::string data_copy, index_copy;  // the "~" copies, beside each real file
+    std::string record;                 // the commit record of a save, beside the data file
 };
+
+// The prefix of the temporaries that replace `path` (see StagedFile): "." + its name + ".".
+std::string temp_prefix_of(const std::string& path);
 
 }  // namespace qv

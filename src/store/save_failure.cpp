@@ -50,4 +50,10 @@ std::string save_failure_text(const SaveResult& result) {
     return result.failure.location + " : " + reason(result);
 }
 
+std::string open_failure_text(const LoadResult& result) {
+    const int err = result.failure.code;
+    const std::string why = err == EACCES || err == EPERM ? "lecture refusée" : system_reason(err);
+    return result.failure.location + " : " + why;
+}
+
 }  // namespace qv

@@ -1,4 +1,4 @@
-// Why a save failed, said in French for the user: the file, then the reason.
+// Why a save or an open failed, said in French for the user: the file, then the reason.
 #pragma once
 
 #include <string>
@@ -9,5 +9,8 @@ namespace qv {
 
 // "quovarin.don : écriture refusée dans le dossier" (UTF-8).
 std::string save_failure_text(const SaveResult& result);
+
+// "quovarin.don : lecture refusée", for a LoadStatus::open_refused (UTF-8).
+std::string open_failure_text(const LoadResult& result);
 
 }  // namespace qv

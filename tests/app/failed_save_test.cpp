@@ -9,6 +9,7 @@
 #include "app/unattended_exit.h"
 #include "store/files.h"
 #include "support/events.h"
+#include "support/interrupted_save.h"
 #include "support/scoped_env.h"
 #include "support/screen_test.h"
 #include "support/temp_folder.h"
@@ -19,25 +20,34 @@ namespace {
 using test::event;
 using Bytes = std::vector<std::uint8_t>;
 
-const std::vector<std::string> kPairAndObstacle = {".quovarin.don.new", kDataFileName,
-                                                   kIndexFileName};
-const std::string kObstacle =
-    "quovarin.don : « .quovarin.don.new » prend la place du fichier temporaire";
+const char* const kObstacleName = ".quovarin.don.commit";
+const std::vector<std::string> kPairAndObstacle = {kObstacleName, kDataFileName, kIndexFileName};
+const std::string kObstacle = "quovarin.don : « .quovarin.don.commit » est un dossier";
 const std::string kObstacleReason = kObstacle + ".";
 
-// A diary of one event whose folder refuses every save: a folder sits under
-// the data file's temporary name, which not even root can replace.
+// A folder that is not empty under the name of the save's commit record:
+// not even root may rename a file over it, so every save is refused.
+void put_obstacle(const test::TempFolder& f) {
+    ::mkdir(f.file(kObstacleName).c_str(), 0700);
+    ::mkdir(f.file(std::string(kObstacleName) + "/dedans").c_str(), 0700);
+}
+
+void remove_obstacle(const test::TempFolder& f) {
+    ::rmdir(f.file(std::string(kObstacleName) + "/dedans").c_str());
+    ::rmdir(f.file(kObstacleName).c_str());
+}
+
+// A diary of one event whose folder refuses every save.
 class FailedSaveTest : public test::ScreenTest {
   protected:
     FailedSaveTest() {
         test::write_pair(folder.path(), {event(1, 1, 1995, "Premier")});
         data = folder.read(kDataFileName);
         index = folder.read(kIndexFileName);
-        ::mkdir(obstacle().c_str(), 0700);
+        put_obstacle(folder);
         state.folder = folder.path();
         EXPECT_EQ(read_files(state.folder, state.table, state.settings).status, LoadStatus::loaded);
     }
-    std::string obstacle() const { return folder.file(".quovarin.don.new"); }
     void type_new_event() {
         ext(scan::f1);
         type("Second");
@@ -75,7 +85,7 @@ TEST_F(FailedSaveTest, MessageNamesTheFileAndTheReason) {
     ext(scan::f8);
     EXPECT_EQ(run_list(), std::nullopt);  // waiting for a key on the message
     EXPECT_ROW_PART(2, 2, 41, "Problème de disque. Programme avorté ...");
-    EXPECT_ROW_PART(3, 2, 75, kObstacleReason);
+    EXPECT_ROW_PART(3, 2, 56, kObstacleReason);
     EXPECT_EQ(attr(2, 2), 14);
     EXPECT_ROW_PART(24, 3, 66, " Rien n'est perdu : réglez le problème, puis F8 pour réessayer. ");
     EXPECT_ROW_PART(25, 3, 51, " Pressez une touche quelconque pour continuer... ");
@@ -103,7 +113,7 @@ TEST_F(FailedSaveTest, F8EscAndF7StayOnTheListUntilTheFolderTakesTheSave) {
     EXPECT_EQ(run_list(), false);
     expect_files_untouched();
 
-    ::rmdir(obstacle().c_str());
+    remove_obstacle(folder);
     key(kEsc);
     EXPECT_EQ(run_list(), true);
     EventTable saved;
@@ -111,6 +121,35 @@ TEST_F(FailedSaveTest, F8EscAndF7StayOnTheListUntilTheFolderTakesTheSave) {
     ASSERT_EQ(read_files(folder.path(), saved, settings).status, LoadStatus::loaded);
     EXPECT_EQ(saved.event_count, 2);
     EXPECT_EQ(saved[2].text, "Second");
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{kDataFileName, kIndexFileName}));
+}
+
+// The index cannot be replaced (a folder took its name after the load) but the
+// new data file is in place: the change is saved, and the screen says so.
+TEST_F(FailedSaveTest, AFailureAfterTheCommitSaysTheChangesAreSaved) {
+    remove_obstacle(folder);
+    const std::string index = folder.file(kIndexFileName);
+    ::unlink(index.c_str());
+    ::mkdir(index.c_str(), 0700);
+    ::mkdir((index + "/dedans").c_str(), 0700);
+    type_new_event();
+    ext(scan::f8);
+    EXPECT_EQ(run_list(), std::nullopt);
+    EXPECT_ROW_PART(2, 2, 41, "Problème de disque. Programme avorté ...");
+    EXPECT_ROW_PART(24, 3, 70,
+                    " Changements enregistrés ; le prochain lancement finira l'écriture. ");
+    EXPECT_FALSE(state.modified);  // so Ctrl-C, leaving without saving, keeps what is on disk
+
+    EventTable seen;
+    Settings settings;
+    ASSERT_EQ(read_files_read_only(folder.path(), seen, settings).status, LoadStatus::loaded);
+    EXPECT_EQ(seen.event_count, 2);
+    ::rmdir((index + "/dedans").c_str());
+    ::rmdir(index.c_str());
+    const LoadResult next = read_files(folder.path(), seen, settings);
+    EXPECT_EQ(next.recovery, Recovery::completed);
+    EXPECT_EQ(seen.event_count, 2);
+    EXPECT_EQ(seen[2].text, "Second");
     EXPECT_EQ(folder.names(), (std::vector<std::string>{kDataFileName, kIndexFileName}));
 }
 
@@ -128,7 +167,7 @@ TEST_F(FailedSaveTest, RefusedRenewalKeepsTheTable) {
     ext(scan::f10);
     key('O');
     EXPECT_EQ(run_list(), std::nullopt);
-    EXPECT_ROW_PART(3, 2, 75, kObstacleReason);
+    EXPECT_ROW_PART(3, 2, 56, kObstacleReason);
     key('x');
     key(kEsc);
     EXPECT_EQ(run_list(), true);
@@ -140,14 +179,14 @@ TEST_F(FailedSaveTest, RefusedRenewalKeepsTheTable) {
 
 TEST_F(FailedSaveTest, FirstRunRenewalRefusedEndsWithStatus1) {
     test::TempFolder empty;
-    ::mkdir(empty.file(".quovarin.don.new").c_str(), 0700);
+    put_obstacle(empty);
     key('O');
     key('O');
     int status = -1;
     EXPECT_EQ(run_to_end([&] { status = run_program(console, {"N"}, empty.path()); }), 1);
     EXPECT_ROW_PART(1, 1, 40, "Problème de disque. Programme avorté ...");
-    EXPECT_ROW_PART(2, 1, 74, kObstacleReason);
-    EXPECT_EQ(empty.names(), std::vector<std::string>{".quovarin.don.new"});
+    EXPECT_ROW_PART(2, 1, 55, kObstacleReason);
+    EXPECT_EQ(empty.names(), std::vector<std::string>{kObstacleName});
 }
 
 TEST_F(FailedSaveTest, EndWithNobodyToAskWritesTheTableToARescueFolder) {
@@ -197,10 +236,11 @@ TEST(ClockOutOfRange, RefusedAtStartWithTheFilesUntouched) {
         test::TempFolder folder;
         test::write_pair(folder.path(), {event(1, 1, 1995, "* Anniversaire")});
         // A save interrupted between its renames: a start that reads would finish it.
-        const Bytes index = folder.read(kIndexFileName);
-        folder.write(".quovarin.idx.new", index);
+        test::leave_save_cut_after_data(folder.path(),
+                                        {folder.read(kDataFileName), folder.read(kIndexFileName)});
         HeadlessBackend backend(c.now);
         Console console(backend);
+        backend.push_char(kEsc);  // past the note on the finished save
         backend.push_char(kEsc);
         int status = -1;
         try {
@@ -214,8 +254,8 @@ TEST(ClockOutOfRange, RefusedAtStartWithTheFilesUntouched) {
                   std::string(c.line).substr(0, std::string(c.line).size() - 1))
             << test::dump_screen(console.screen);
         EXPECT_EQ(console.screen.row_text(3, 1, 36), "Les fichiers n'ont pas été modifiés.");
-        EXPECT_EQ(folder.names(),
-                  (std::vector<std::string>{".quovarin.idx.new", kDataFileName, kIndexFileName}));
+        EXPECT_EQ(folder.names(), (std::vector<std::string>{test::kRecord, test::kIndexTemp,
+                                                            kDataFileName, kIndexFileName}));
     }
 }
 

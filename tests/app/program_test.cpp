@@ -1,10 +1,18 @@
 #include "app/program.h"
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "dates/day_number.h"
+#include "store/child_process.h"
 #include "store/cp437.h"
 #include "store/files.h"
 #include "store/instance_lock.h"
 #include "support/events.h"
+#include "support/interrupted_save.h"
 #include "support/screen_test.h"
 #include "support/temp_folder.h"
 
@@ -188,6 +196,96 @@ TEST_F(ProgramTest, SecondInstanceRefused) {
     key(kEsc);
     EXPECT_NE(run_status(), 0);
     EXPECT_ROW_PART(2, 1, 45, "Quovarines est déjà lancé dans ce dossier : f");
+}
+
+// Only a missing pair is offered anew; any other failing open or lock says
+// its reason and stops with status 1, and a pair that may only be read is shown.
+TEST_F(ProgramTest, StartUpFailuresSayWhatFailedAndTouchNothing) {
+    // The lowest free descriptor: the lock takes it, the data file the next one.
+    const int free_fd = ::dup(0);
+    ::close(free_fd);
+    struct Case {
+        const char* what;
+        mode_t index_mode;
+        bool missing_index, unprivileged;
+        rlim_t open_files;  // 0: no limit
+        int status;
+        int row;
+        const char* text;
+    } cases[] = {
+        {"missing index", 0666, true, false, 0, 0, 1,
+         "Problème de disque. Le fichier de données a pu être endommagé."},
+        {"unreadable index", 0000, false, true, 0, 1, 2,
+         "Ouverture impossible : quovarin.idx : lecture refusée."},
+        {"no descriptor for the index", 0666, false, false, rlim_t(free_fd + 2), 1, 2,
+         "Ouverture impossible : quovarin.idx : trop de fichiers ouverts."},
+        {"read-only index, shown until Esc", 0444, false, true, 0, 0, 2, ""},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder f;
+        test::write_pair(f.path(), {event(1, 1, 1995, "Un")});
+        if (c.missing_index) ::unlink(f.file(kIndexFileName).c_str());
+        ::chmod(f.file(kIndexFileName).c_str(), c.index_mode);
+        ::chmod(f.path().c_str(), 0777);
+        const std::vector<std::string> names = f.names();
+        const auto data = f.read(kDataFileName);
+        console.screen = Screen();
+        key('N');  // the dialogue's answer
+        key(kEsc);
+        const int result = test::run_in_child(
+            [&] {
+                if (c.open_files) {
+                    const rlimit rl{c.open_files, c.open_files};
+                    if (::setrlimit(RLIMIT_NOFILE, &rl) != 0) return 90;
+                }
+                int st = -1;
+                const int thrown = run_to_end([&] { st = run_program(console, {"N"}, f.path()); });
+                if ((thrown == -1 ? st : thrown) != c.status) {
+                    std::fprintf(stderr, "%s: %d\n%s", c.what, thrown == -1 ? st : thrown,
+                                 test::dump_screen(console.screen).c_str());
+                    return 91;
+                }
+                const std::string line = console.screen.row_text(c.row, 1, 80);
+                if (line.find(c.text) == std::string::npos) {
+                    std::fprintf(stderr, "%s: [%s]\n", c.what, line.c_str());
+                    return 92;
+                }
+                return 0;
+            },
+            c.unprivileged);
+        EXPECT_EQ(result, 0) << c.what;
+        EXPECT_EQ(f.names(), names) << c.what;
+        EXPECT_EQ(f.read(kDataFileName), data) << c.what;
+    }
+}
+
+// What the start made of the remains of a save is said before the first key.
+TEST_F(ProgramTest, StartSaysWhatBecameOfAnUnfinishedSave) {
+    struct Case {
+        bool committed;
+        const char* line;
+        int count;
+    } cases[] = {
+        {true, " Un enregistrement interrompu a été achevé : rien n'est perdu. ", 2},
+        {false, " Un enregistrement interrompu n'avait pas abouti : fichiers inchangés. ", 1},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder f;
+        test::write_pair(f.path(), {event(1, 1, 1995, "Un")});
+        const test::PairBytes next =
+            test::pair_bytes({event(1, 1, 1995, "Un"), event(2, 1, 1995, "Deux")});
+        test::leave_save_cut_after_data(f.path(), next);
+        if (!c.committed) f.write(kDataFileName, test::pair_bytes({event(1, 1, 1995, "Un")}).data);
+        console.screen = Screen();
+        // Waiting for the key that follows the note.
+        EXPECT_EQ(run_to_end([&] { status = run_program(console, {"N"}, f.path()); }), -2);
+        EXPECT_NE(row(24).find(c.line), std::string::npos) << dump();
+        EventTable table;
+        Settings settings;
+        ASSERT_EQ(read_files_read_only(f.path(), table, settings).status, LoadStatus::loaded);
+        EXPECT_EQ(table.event_count, c.count);
+        EXPECT_EQ(f.names(), (std::vector<std::string>{kDataFileName, kIndexFileName}));
+    }
 }
 
 TEST_F(ProgramTest, BadEventCountRefusedFilesUntouched) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/journey_steps.h"
+#include "support/interrupted_save.h"
 
 namespace qv::e2e {
 namespace {
@@ -20,8 +21,9 @@ TEST(ClockRange, DateOutside1900To2099IsRefusedBeforeTheFilesAreRead) {
         create_pair(folder);
         // The remains of a save cut between its renames: a start that reads would finish it.
         const std::string index = read_file(folder.file("quovarin.idx"));
-        folder.write(".quovarin.idx.new", std::vector<std::uint8_t>(index.begin(), index.end()));
         const std::string data = read_file(folder.file("quovarin.don"));
+        test::leave_save_cut_after_data(folder.path(), {test::Bytes(data.begin(), data.end()),
+                                                        test::Bytes(index.begin(), index.end())});
         RunOptions o = options(folder, "C");
         o.fake_time = c.now;
         PtyTerminal t(o);
@@ -31,8 +33,8 @@ TEST(ClockRange, DateOutside1900To2099IsRefusedBeforeTheFilesAreRead) {
         EXPECT_NE(t.screen_text().find("Les fichiers n'ont pas été modifiés."), std::string::npos)
             << t.screen_text();
         EXPECT_EQ(read_file(folder.file("quovarin.don")), data);
-        EXPECT_EQ(folder.names(),
-                  (std::vector<std::string>{".quovarin.idx.new", "quovarin.don", "quovarin.idx"}));
+        EXPECT_EQ(folder.names(), (std::vector<std::string>{test::kRecord, test::kIndexTemp,
+                                                            "quovarin.don", "quovarin.idx"}));
     }
 }
 

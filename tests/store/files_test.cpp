@@ -1,12 +1,14 @@
 #include "store/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cstring>
 
 #include "store/child_process.h"
 #include "store/record_printer.h"
+#include "store/save_failure.h"
 #include "support/temp_folder.h"
 
 namespace qv {
@@ -199,21 +201,49 @@ TEST(Files, FilesThatCannotBeOpenedReadWrite) {
         Settings settings;
         EXPECT_EQ(read_files(f.path(), table, settings).status, LoadStatus::open_failed) << c.what;
     }
+}
 
-    // A read-only file cannot be opened for reading and writing.
-    TempFolder g;
-    g.write(kDataFileName, Bytes(279000, 0));
-    g.write(kIndexFileName, kRenewedIndex);
-    ::chmod(g.file(kIndexFileName).c_str(), 0444);
-    ::chmod(g.path().c_str(), 0777);
-    const int status = test::run_in_child(
-        [&] {
-            EventTable t;
-            Settings s;
-            return static_cast<int>(read_files(g.path(), t, s).status);
-        },
-        true);
-    EXPECT_EQ(status, static_cast<int>(LoadStatus::open_failed));
+// Only a missing file makes the pair one to renew; other failing opens say why.
+TEST(Files, OpensThatFailOtherwiseGiveTheirReason) {
+    struct Case {
+        const char* what;
+        mode_t data_mode, index_mode;
+        rlim_t open_files;
+        LoadStatus status;
+        const char* text;  // for open_refused
+        bool read_only;
+    } cases[] = {
+        {"read-only index", 0666, 0444, 1024, LoadStatus::loaded, "", true},
+        {"read-only data", 0444, 0666, 1024, LoadStatus::loaded, "", true},
+        {"unreadable data", 0000, 0666, 1024, LoadStatus::open_refused,
+         "quovarin.don : lecture refusée", false},
+        {"too many open files", 0666, 0666, 0, LoadStatus::open_refused,
+         "quovarin.don : trop de fichiers ouverts", false},
+    };
+    for (const Case& c : cases) {
+        TempFolder g;
+        g.write(kDataFileName, Bytes(279000, 0));
+        g.write(kIndexFileName, kRenewedIndex);
+        ::chmod(g.file(kDataFileName).c_str(), c.data_mode);
+        ::chmod(g.file(kIndexFileName).c_str(), c.index_mode);
+        ::chmod(g.path().c_str(), 0777);
+        const std::vector<std::string> before = g.names();
+        const int status = test::run_in_child(
+            [&] {
+                const rlimit rl{c.open_files, c.open_files};
+                if (::setrlimit(RLIMIT_NOFILE, &rl) != 0) return 99;
+                EventTable t;
+                Settings s;
+                const LoadResult r = read_files(g.path(), t, s);
+                if (r.status != c.status || r.read_only != c.read_only) return 1;
+                if (r.status == LoadStatus::open_refused && open_failure_text(r) != c.text)
+                    return 2;
+                return 0;
+            },
+            true);
+        EXPECT_EQ(status, 0) << c.what;
+        EXPECT_EQ(g.names(), before) << c.what;
+    }
 }
 
 }  // namespace

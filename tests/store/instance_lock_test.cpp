@@ -1,6 +1,7 @@
 #include "store/instance_lock.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include "store/child_process.h"
 #include "support/temp_folder.h"
@@ -25,9 +26,20 @@ TEST(InstanceLock, KeepsASecondInstanceOutWhileHeld) {
     EXPECT_TRUE(f.names().empty());
 }
 
-TEST(InstanceLock, MissingFolderGivesNoLock) {
+TEST(InstanceLock, AFailedCheckIsNotTakenForAnotherInstance) {
     test::TempFolder f;
-    EXPECT_FALSE(InstanceLock::acquire(f.file("nowhere")).has_value());
+    LockRefusal refusal;
+    EXPECT_FALSE(InstanceLock::acquire(f.file("nowhere"), refusal).has_value());
+    EXPECT_EQ(refusal.error, ENOENT);
+    EXPECT_FALSE(refusal.busy());
+    // With every descriptor in use, the folder cannot even be opened.
+    EXPECT_EQ(test::run_in_child([&] {
+                  const rlimit none{0, 0};
+                  if (::setrlimit(RLIMIT_NOFILE, &none) != 0) return 2;
+                  return !InstanceLock::acquire(f.path(), refusal) && refusal.error == EMFILE ? 0
+                                                                                              : 1;
+              }),
+              0);
 }
 
 }  // namespace

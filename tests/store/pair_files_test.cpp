@@ -107,39 +107,60 @@ TEST(PairFiles, LockOfALinkedPairIsTheRealFolders) {
         0);
 }
 
-TEST(PairFiles, BackupCopiesKeepThePairReplaced) {
+void save_keeping_copies(const std::string& folder, const char* text) {
+    EventTable table;
+    Settings settings;
+    table[1] = test::event(12, 5, 2026, text);
+    table.event_count = 1;
+    ASSERT_EQ(write_files(folder, table, settings, KeepCopies::yes).status, SaveStatus::saved);
+}
+
+ino_t inode_of(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST(PairFiles, CopiesKeepThePairReplacedAndCanBeMovedBack) {
     TempFolder f;
     write_pair(f.path(), "Ancien");
     const Bytes data = f.read(kDataFileName), index = f.read(kIndexFileName);
-    ASSERT_EQ(keep_backup_copies(f.path()).status, SaveStatus::saved);
-    write_pair(f.path(), "Nouveau");
+    save_keeping_copies(f.path(), "Nouveau");
     EXPECT_EQ(f.read("quovarin.don~"), data);
     EXPECT_EQ(f.read("quovarin.idx~"), index);
     EXPECT_NE(f.read(kDataFileName), data);
-    // A second copy replaces the first; no temporary stays behind.
-    ASSERT_EQ(keep_backup_copies(f.path()).status, SaveStatus::saved);
-    EXPECT_NE(f.read("quovarin.don~"), data);
+    // A second save replaces both copies; no temporary stays behind.
+    const Bytes newer = f.read(kDataFileName);
+    save_keeping_copies(f.path(), "Dernier");
+    EXPECT_EQ(f.read("quovarin.don~"), newer);
     EXPECT_EQ(f.names(), (std::vector<std::string>{kDataFileName, "quovarin.don~", kIndexFileName,
                                                    "quovarin.idx~"}));
+    // Real copies, never the files in place: "mv" takes them back.
+    for (const char* name : {kDataFileName, kIndexFileName}) {
+        EXPECT_NE(inode_of(f.file(name)), inode_of(f.file(std::string(name) + "~")));
+        ASSERT_EQ(::rename(f.file(std::string(name) + "~").c_str(), f.file(name).c_str()), 0);
+    }
+    EXPECT_EQ(first_text(f.path()), "Nouveau");
 }
 
-TEST(PairFiles, BackupOfAMissingPairIsNothing) {
-    TempFolder f;
-    EXPECT_EQ(keep_backup_copies(f.path()).status, SaveStatus::saved);
-    EXPECT_TRUE(f.names().empty());
+TEST(PairFiles, CopiesOfAPairThatIsNotWholeAreNotMade) {
+    TempFolder empty, half;
+    save_keeping_copies(empty.path(), "Premier");
+    EXPECT_EQ(empty.names(), (std::vector<std::string>{kDataFileName, kIndexFileName}));
+    half.write(kDataFileName, Bytes(279000, 0));
+    save_keeping_copies(half.path(), "Premier");
+    EXPECT_EQ(half.names(), (std::vector<std::string>{kDataFileName, kIndexFileName}));
 }
 
 TEST(PairFiles, RefusedCreateSaysWhichFileAndWhy) {
     TempFolder f;
-    write_pair(f.path(), "Un");
-    ::mkdir(f.file(".quovarin.don.new").c_str(), 0777);  // a leftover folder in the way
+    ::symlink("absent/quovarin.don", f.file(kDataFileName).c_str());
     EventTable table;
     Settings settings;
     renew_table(table, settings);
     const SaveResult r = write_files(f.path(), table, settings);
     EXPECT_EQ(r.status, SaveStatus::create_failed);
     EXPECT_EQ(r.failure.location, kDataFileName);
-    EXPECT_NE(r.failure.code, 0);
+    EXPECT_EQ(r.error, ENOENT);
 }
 
 TEST(PairFiles, LockHolderIsNamed) {
@@ -151,7 +172,14 @@ TEST(PairFiles, LockHolderIsNamed) {
         std::ifstream in("/proc/self/comm");
         std::getline(in, comm);
     }
-    EXPECT_EQ(InstanceLock::holder(f.path()), comm);
+    LockRefusal refusal;
+    EXPECT_EQ(test::run_in_child([&] {
+                  return !InstanceLock::acquire(f.path(), refusal) && refusal.busy() &&
+                                 refusal.holder == comm
+                             ? 0
+                             : 1;
+              }),
+              0);
 }
 
 }  // namespace

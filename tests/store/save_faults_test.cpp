@@ -110,25 +110,32 @@ TEST_F(SaveFaults, FilesThatCannotBeReplacedAreRefusedWithTheReason) {
     }
 }
 
-TEST_F(SaveFaults, LeftoverFolderUnderTheTemporaryNameIsNamed) {
-    ::mkdir(folder.file(".quovarin.don.new").c_str(), 0777);
-    const SaveResult r = write_files(folder.path(), new_pair.table, new_pair.settings);
-    EXPECT_EQ(r.status, SaveStatus::create_failed);
-    EXPECT_EQ(save_failure_text(r),
-              "quovarin.don : « .quovarin.don.new » prend la place du fichier temporaire");
-    EXPECT_EQ(read_pair(folder), before);
-    ::rmdir(folder.file(".quovarin.don.new").c_str());
-    EXPECT_EQ(write_files(folder.path(), new_pair.table, new_pair.settings).status,
-              SaveStatus::saved);
-}
-
-TEST_F(SaveFaults, FolderUnderTheNameOfACopyIsNamed) {
-    ::mkdir(folder.file("quovarin.don~").c_str(), 0777);
-    ::mkdir(folder.file("quovarin.don~/inside").c_str(), 0777);
-    const SaveResult r = keep_backup_copies(folder.path());
-    EXPECT_EQ(r.status, SaveStatus::create_failed);
-    EXPECT_EQ(save_failure_text(r), "quovarin.don : « quovarin.don~ » est un dossier");
-    EXPECT_EQ(read_pair(folder), before);
+TEST_F(SaveFaults, FoldersUnderTheNamesOfTheCommitAreNamedAndLeaveThePair) {
+    struct Case {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {".quovarin.don.commit", "quovarin.don : « .quovarin.don.commit » est un dossier"},
+        {"quovarin.don~", "quovarin.don~ : « quovarin.don~ » est un dossier"},
+        {"quovarin.idx~", "quovarin.idx~ : « quovarin.idx~ » est un dossier"},
+    };
+    for (const Case& c : cases) {
+        // Not empty: not even root may rename a file over it.
+        ::mkdir(folder.file(c.name).c_str(), 0777);
+        ::mkdir(folder.file(std::string(c.name) + "/inside").c_str(), 0777);
+        const SaveResult r =
+            write_files(folder.path(), new_pair.table, new_pair.settings, KeepCopies::yes);
+        EXPECT_FALSE(r.saved()) << c.name;
+        EXPECT_FALSE(r.committed) << c.name;
+        EXPECT_EQ(save_failure_text(r), c.text);
+        EXPECT_EQ(read_pair(folder), before) << c.name;
+        ::rmdir(folder.file(std::string(c.name) + "/inside").c_str());
+        ::rmdir(folder.file(c.name).c_str());
+        for (const std::string& name : folder.names())
+            EXPECT_EQ(name.find(".tmp"), std::string::npos) << c.name << ": " << name;
+        ::unlink(folder.file("quovarin.don~").c_str());  // a copy made before the obstacle
+    }
+    EXPECT_TRUE(write_files(folder.path(), new_pair.table, new_pair.settings).saved());
 }
 
 TEST(SaveFaultsOnASmallDisk, FullDiskAndNoFreeInodeLeaveTheOldPair) {
@@ -146,9 +153,12 @@ TEST(SaveFaultsOnASmallDisk, FullDiskAndNoFreeInodeLeaveTheOldPair) {
         const test::SmallDisk disk(folder.path(), c.options);
         if (!disk.mounted()) GTEST_SKIP() << "no tmpfs may be mounted here";
         const Saved old_pair = saved(3, 'a', {15, 7, 300}), new_pair = saved(5, 'b', {1, 2, 60});
-        ASSERT_EQ(write_files(folder.path(), old_pair.table, old_pair.settings).status,
-                  SaveStatus::saved)
-            << c.options;
+        // Written elsewhere: a save needs more inodes than the pair it leaves.
+        TempFolder scratch;
+        ASSERT_EQ(write_files(scratch.path(), old_pair.table, old_pair.settings).status,
+                  SaveStatus::saved);
+        folder.write(kDataFileName, scratch.read(kDataFileName));
+        folder.write(kIndexFileName, scratch.read(kIndexFileName));
         const Pair before = read_pair(folder);
         const SaveResult r = write_files(folder.path(), new_pair.table, new_pair.settings);
         EXPECT_NE(r.status, SaveStatus::saved) << c.options;
@@ -178,34 +188,6 @@ TEST_F(SaveFaults, WriteCutShortIsCode101AndLeavesTheOldPair) {
         EXPECT_EQ(status, 101) << limit;
         expect_old_pair_intact();
     }
-}
-
-TEST_F(SaveFaults, SaveInterruptedBetweenItsRenamesIsFinishedAtTheNextStart) {
-    // The state of a save killed after replacing the data file: new data file,
-    // old index file and the complete new index file under its temporary name.
-    TempFolder scratch;
-    ASSERT_EQ(write_files(scratch.path(), new_pair.table, new_pair.settings).status,
-              SaveStatus::saved);
-    const Pair fresh = read_pair(scratch);
-    folder.write(kDataFileName, fresh.data);
-    folder.write(".quovarin.idx.new", fresh.index);
-
-    EventTable table;
-    Settings settings;
-    ASSERT_EQ(read_files(folder.path(), table, settings).status, LoadStatus::loaded);
-    EXPECT_TRUE(same(new_pair, table, settings));
-    EXPECT_EQ(read_pair(folder), fresh);
-    EXPECT_EQ(folder.names(), kJustThePair);
-}
-
-TEST_F(SaveFaults, TemporariesOfASaveKilledBeforeItsRenamesAreDropped) {
-    folder.write(".quovarin.don.new", Bytes(5000, 0x42));
-    folder.write(".quovarin.idx.new", Bytes(8, 0x42));
-    EventTable table;
-    Settings settings;
-    ASSERT_EQ(read_files(folder.path(), table, settings).status, LoadStatus::loaded);
-    EXPECT_TRUE(same(old_pair, table, settings));
-    expect_old_pair_intact();
 }
 
 TEST_F(SaveFaults, KilledAtRandomMomentsDuringSavesLeavesAWholePair) {

@@ -114,5 +114,27 @@ TEST_F(ToolBinaryTest, AFullOutputIsAFailure) {
     }
 }
 
+// Two commands started together: the second waits for nothing, but when it is
+// refused it names the companion that holds the folder, never quovarin.
+TEST_F(ToolBinaryTest, TwoCommandsStartedTogetherNameEachOther) {
+    write_pair({});
+    const std::string add = "ASAN_OPTIONS=detect_leaks=0 " + std::string(QV_TOOL_BINARY) +
+                            " --date 01/01/2027 ajouter 02/02/2027 ";
+    std::string both = "(";
+    both += add;
+    both += "Un & ";
+    both += add;
+    both += "Deux & wait)";
+    int added = 0;
+    for (int round = 0; round < 40; ++round) {
+        const auto r = shell(both);
+        EXPECT_EQ(r.out.find("quovarin est lancé"), std::string::npos) << r.out;
+        for (std::size_t at = 0; (at = r.out.find("Ajouté", at)) != std::string::npos; ++at)
+            ++added;
+        if (r.out.find("Ajouté") == std::string::npos) ADD_FAILURE() << r.out;
+    }
+    EXPECT_EQ(static_cast<int>(read_events().size()), added);
+}
+
 }  // namespace
 }  // namespace qv

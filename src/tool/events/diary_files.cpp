@@ -8,6 +8,7 @@
 #include "store/save_failure.h"
 #include "store/system_reason.h"
 #include "tool/events/date_text.h"
+#include "tool/output/tool_output.h"
 
 namespace qv {
 namespace {
@@ -30,15 +31,25 @@ std::string quoted(const std::string& s) {
     return "« " + s + " »";
 }
 
-Loaded load(const std::string& folder, bool for_writing) {
+Loaded load(const std::string& folder, bool for_writing, std::ostream* notes) {
     check_folder(folder);
     Loaded l;
     const LoadResult r = for_writing ? read_files(folder, *l.table, l.settings)
                                      : read_files_read_only(folder, *l.table, l.settings);
     const std::string where = " dans le dossier " + quoted(folder);
+    if (notes && r.recovery == Recovery::completed)
+        note(*notes,
+             "un enregistrement interrompu a été achevé : l'agenda est celui du "
+             "dernier changement");
+    if (notes && r.recovery == Recovery::discarded)
+        note(*notes,
+             "les restes d'un enregistrement interrompu sont effacés : l'agenda "
+             "n'avait pas changé");
     switch (r.status) {
         case LoadStatus::loaded:
             return l;
+        case LoadStatus::open_refused:
+            throw Failure{"impossible d'ouvrir les fichiers" + where + ", " + open_failure_text(r)};
         case LoadStatus::open_failed:
             throw Failure{std::string("impossible d'ouvrir ") + kDataFileName + " et " +
                           kIndexFileName + where +
@@ -59,31 +70,37 @@ Loaded load(const std::string& folder, bool for_writing) {
 
 InstanceLock lock_for_change(const std::string& folder, const std::string& refused) {
     check_folder(folder);
-    auto lock = InstanceLock::acquire(folder);
-    if (!lock)
-        throw Failure{(InstanceLock::holder(folder) == "quovarin-outil"
-                           ? "un autre quovarin-outil travaille dans le dossier " + quoted(folder) +
-                                 " : attendez qu'il ait fini"
-                           : "quovarin est lancé dans le dossier " + quoted(folder) +
-                                 " : quittez-le d'abord") +
-                      " ; " + refused};
-    return std::move(*lock);
+    LockRefusal refusal;
+    auto lock = InstanceLock::acquire(folder, refusal);
+    if (lock) return std::move(*lock);
+    std::string why;
+    if (!refusal.busy())
+        why = "vérification du verrou du dossier " + quoted(folder) +
+              " impossible : " + system_reason(refusal.error);
+    else if (refusal.holder == "quovarin-outil")
+        why = "un autre quovarin-outil travaille dans le dossier " + quoted(folder) +
+              " : attendez qu'il ait fini";
+    else if (refusal.holder.empty())
+        why = "un autre programme verrouille le dossier " + quoted(folder) +
+              " : attendez qu'il ait fini";
+    else
+        why = "quovarin est lancé dans le dossier " + quoted(folder) + " : quittez-le d'abord";
+    throw Failure{why + " ; " + refused};
 }
 
 void save_changes(const std::string& folder, const EventTable& table, const Settings& settings,
-                  const std::string& refused) {
+                  const std::string& refused, std::ostream& err) {
     // The pair replaced stays at hand, as F10 leaves it, should the change be unwanted.
-    const SaveResult kept = keep_backup_copies(folder);
-    if (!kept.saved())
-        throw Failure{
-            "impossible de garder la copie des fichiers (quovarin.don~, quovarin.idx~) "
-            "dans le dossier " +
-            quoted(folder) + ", " + save_failure_text(kept) + " ; " + refused};
-    const SaveResult saved = write_files(folder, table, settings);
-    if (!saved.saved())
-        throw Failure{"impossible d'écrire les fichiers dans le dossier " + quoted(folder) + ", " +
-                      save_failure_text(saved) + " ; " + refused +
-                      " (les anciens fichiers sont restés intacts)"};
+    const SaveResult saved = write_files(folder, table, settings, KeepCopies::yes);
+    if (saved.saved()) return;
+    if (saved.committed) {
+        note(err, "attention : " + save_failure_text(saved) + " ; le changement est enregistré" +
+                      (saved.pending ? " (le prochain lancement finira l'écriture)" : ""));
+        return;
+    }
+    throw Failure{"impossible d'écrire les fichiers dans le dossier " + quoted(folder) + ", " +
+                  save_failure_text(saved) + " ; " + refused +
+                  " (les anciens fichiers sont restés intacts)"};
 }
 
 std::string event_line(const EventRecord& e) {

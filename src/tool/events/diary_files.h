@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "store/event_record.h"
@@ -26,17 +27,19 @@ struct Loaded {
 };
 
 // The pair, opened read-write when `for_writing`; a Failure when it cannot be used.
-Loaded load(const std::string& folder, bool for_writing);
+// What became of an unfinished earlier save is noted on `notes`.
+Loaded load(const std::string& folder, bool for_writing, std::ostream* notes = nullptr);
 
 // The lock of a command that changes the pair, held until it has saved, so
 // that quovarin cannot load the old pair meanwhile. `refused` ends the
 // message ("rien n'a été importé").
 InstanceLock lock_for_change(const std::string& folder, const std::string& refused);
 
-// Keeps the old pair as "~" copies, then replaces it; `refused` ends the
-// message when nothing could be written.
+// Replaces the pair, the old one kept as "~" copies; `refused` ends the
+// message when nothing changed. A failure once the change is committed is only
+// noted on `err`: the change is saved, and a retry would make it twice.
 void save_changes(const std::string& folder, const EventTable& table, const Settings& settings,
-                  const std::string& refused);
+                  const std::string& refused, std::ostream& err);
 
 // Date as the list shows it, weekday and text in UTF-8: an event echoed by a
 // command that changes the table.

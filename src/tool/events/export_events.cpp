@@ -10,9 +10,9 @@
 #include "dates/feasts.h"
 #include "dates/year_refresh.h"
 #include "store/cp437.h"
+#include "store/digest.h"
 #include "store/sort.h"
 #include "tool/events/date_text.h"
-#include "tool/events/fnv1a.h"
 
 namespace qv {
 namespace {

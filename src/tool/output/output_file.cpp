@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <vector>
 
+#include "store/file_replacement.h"
 #include "store/pair_paths.h"
 #include "store/posix_file.h"
 #include "store/system_reason.h"
@@ -51,41 +51,10 @@ std::optional<std::string> replace_file(const std::string& path, const std::stri
         if (!S_ISREG(existing.st_mode)) return write_in_place(path, content);
     }
     const std::string target = follow_links(path);
-    const std::string folder = folder_of(target);
-    const std::string base = base_of(target);
-    std::string temp_name = ".";  // piece by piece: GCC 12 -O3 warns wrongly on "." + base
-    temp_name += base;
-    temp_name += ".XXXXXX";
-    std::string temp = join_path(folder, temp_name.c_str());
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    FileDescriptor fd(::mkstemp(name.data()));
-    if (!fd.valid()) return reason(errno);
-    temp = name.data();
-
-    // mkstemp makes the file private: give it the old file's mode, or the
-    // usual one for a new file.
-    struct stat st;
-    mode_t mode = 0666;
-    if (::stat(target.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode &= ~mask;
-    }
-    int err = ::fchmod(fd.get(), mode) != 0 ? errno : 0;
-    if (!err)
-        err = write_full(fd.get(), reinterpret_cast<const std::uint8_t*>(content.data()),
-                         content.size());
-    if (!err && ::fsync(fd.get()) != 0) err = errno;
-    if (const int closed = fd.close(); !err) err = closed;
-    if (!err && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
-    if (err) {
-        ::unlink(temp.c_str());
+    if (const int err = qv::replace_file(
+            target,
+            std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size())))
         return reason(err);
-    }
-    if (const int synced = sync_folder(folder)) return reason(synced);
     return std::nullopt;
 }
 

@@ -13,9 +13,11 @@
 #include <random>
 #include <sstream>
 
+#include "store/file_replacement.h"
 #include "store/files.h"
 #include "store/pair_paths.h"
 #include "store/posix_file.h"
+#include "store/save_failure.h"
 #include "store/system_reason.h"
 #include "tool/output/printable.h"
 #include "tool/sync/sync_plan.h"
@@ -54,22 +56,12 @@ StateRead read_state(const std::string& path, std::string& text) {
     return StateRead::read;
 }
 
-// Through a temporary file in the same folder, flushed and renamed; 0 or an errno.
-int write_state(const std::string& folder, const std::string& name, const std::string& text) {
-    const std::string path = join_path(folder, name.c_str());
-    const std::string temp = join_path(folder, ("." + name + ".new").c_str());
-    ::unlink(temp.c_str());
-    FileDescriptor fd(::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644));
-    if (!fd.valid()) return errno;
-    int err = write_full(fd.get(), reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-    if (!err && ::fsync(fd.get()) != 0) err = errno;
-    if (!err) err = fd.close();
-    if (!err && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
-    if (err) {
-        ::unlink(temp.c_str());
-        return err;
-    }
-    return sync_folder(folder);
+// Replaced whole, and owned as the diary it belongs to; 0 or an errno.
+int write_state(const std::string& path, const std::string& diary_folder, const std::string& text) {
+    ReplaceOptions options;
+    options.like = PairPaths(diary_folder).data;
+    return replace_file(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), options);
 }
 
 void print_plan(const SyncPlan& plan, const EventTable& table, std::ostream& out) {
@@ -158,17 +150,22 @@ std::optional<std::string> write_vdir(const SyncPlan& plan, const std::string& f
 
 // The plan's changes made to the table and saved, the old pair kept as "~" copies.
 std::optional<std::string> save_diary(const SyncPlan& plan, const std::string& folder,
-                                      EventTable& table, const Settings& settings) {
+                                      EventTable& table, const Settings& settings,
+                                      std::ostream& err) {
     if (!plan.diary_changes()) return std::nullopt;
     apply_to_table(plan, table);
-    SaveResult saved = keep_backup_copies(folder);
-    if (saved.status == SaveStatus::saved) saved = write_files(folder, table, settings);
-    if (saved.status == SaveStatus::saved) return std::nullopt;
-    return "enregistrement de l'agenda dans " + quoted(folder) + " impossible" +
-           (saved.status == SaveStatus::io_error ? " (" + saved.failure.location + ")"
-                                                 : std::string()) +
-           " ; les anciens fichiers sont restés intacts, la prochaine "
-           "synchronisation reprendra";
+    const SaveResult saved = write_files(folder, table, settings, KeepCopies::yes);
+    if (saved.saved()) return std::nullopt;
+    // Committed all the same: the state written next records it, so nothing is made twice.
+    if (saved.committed) {
+        err << "quovarin-outil : note : attention : " << save_failure_text(saved)
+            << " ; l'agenda est enregistré"
+            << (saved.pending ? " (le prochain lancement finira l'écriture)" : "") << "\n";
+        return std::nullopt;
+    }
+    return "enregistrement de l'agenda dans " + quoted(folder) + " impossible (" +
+           save_failure_text(saved) +
+           ") ; les anciens fichiers sont restés intacts, la prochaine synchronisation reprendra";
 }
 
 }  // namespace
@@ -218,10 +215,11 @@ SyncOutcome sync_with_vdir(const SyncRun& run, EventTable& table, const Settings
     // The vdir first, then the diary, then the state: an interrupted sync
     // leaves files and events that the next one recognises on both sides.
     if (auto failure = write_vdir(plan, full, run.vdir)) return failed(*failure);
-    if (auto failure = save_diary(plan, run.diary_folder, table, settings)) return failed(*failure);
+    if (auto failure = save_diary(plan, run.diary_folder, table, settings, err))
+        return failed(*failure);
     const std::string new_text = format_sync_state(plan.state);
     if (new_text != old_text) {
-        if (const int e = write_state(state_folder, state_name, new_text))
+        if (const int e = write_state(state_path, run.diary_folder, new_text))
             return failed("écriture de l'état " + quoted(state_path) + " impossible : " +
                           write_reason(e) + " ; la prochaine synchronisation reprendra");
     }

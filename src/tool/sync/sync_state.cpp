@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "dates/event_kind.h"
-#include "tool/events/fnv1a.h"
+#include "store/digest.h"
 
 namespace qv {
 namespace {

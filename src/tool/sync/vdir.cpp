@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "store/pair_paths.h"
 #include "store/posix_file.h"
 #include "store/system_reason.h"
 
@@ -17,10 +18,6 @@ namespace {
 
 constexpr const char* kTempPrefix = ".quovarin-";
 constexpr const char* kTempSuffix = ".tmp";
-
-std::string temp_name(const std::string& item) {
-    return kTempPrefix + item + kTempSuffix;
-}
 
 std::string path_in(const std::string& folder, const std::string& name) {
     return join_path(folder, name.c_str());
@@ -78,7 +75,14 @@ VdirListing read_vdir(const std::string& folder) {
         out.error = read_reason(errno);
         return out;
     }
-    while (const dirent* d = ::readdir(dir.get())) {
+    for (;;) {
+        errno = 0;  // readdir says an error only through errno
+        const dirent* d = ::readdir(dir.get());
+        if (!d && errno == 0) break;
+        if (!d) {
+            out.error = read_reason(errno);
+            return out;
+        }
         const std::string name = d->d_name;
         if (name.size() <= 4 || name[0] == '.' || !name.ends_with(".ics")) continue;
         int err = 0;
@@ -96,9 +100,7 @@ VdirListing read_vdir(const std::string& folder) {
 
 VdirWriter::VdirWriter(std::string folder) : folder_(std::move(folder)) {}
 
-VdirWriter::~VdirWriter() {
-    for (const std::string& name : staged_) ::unlink(path_in(folder_, temp_name(name)).c_str());
-}
+VdirWriter::~VdirWriter() = default;
 
 void VdirWriter::remove_leftovers() {
     std::unique_ptr<DIR, DirClose> dir(::opendir(folder_.c_str()));
@@ -111,28 +113,26 @@ void VdirWriter::remove_leftovers() {
 }
 
 int VdirWriter::stage(const std::string& name, const std::string& content) {
-    const std::string temp = path_in(folder_, temp_name(name));
-    ::unlink(temp.c_str());
-    FileDescriptor fd(::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644));
-    if (!fd.valid()) return errno;
-    staged_.push_back(name);
-    if (const int err = write_full(fd.get(), reinterpret_cast<const std::uint8_t*>(content.data()),
-                                   content.size()))
-        return err;
-    return fd.close();
+    // One flush of the file system at commit costs far less than one per file.
+    ReplaceOptions options;
+    options.flush_each = false;
+    options.flush_folder = false;
+    options.temp_prefix = kTempPrefix + name + ".";
+    staged_.emplace_back(path_in(folder_, name), options);
+    return staged_.back().write(
+        std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()));
 }
 
 int VdirWriter::commit(std::string& failed_item) {
     FileDescriptor dir(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir.valid()) return errno;
-    // One flush for all the new contents costs far less than one per file.
-    if (!staged_.empty() && ::syncfs(dir.get()) != 0) return errno;
+    if (!staged_.empty()) {
+        if (const int err = flush_file_system(folder_)) return err;
+    }
     while (!staged_.empty()) {
-        const std::string& name = staged_.back();
-        if (::rename(path_in(folder_, temp_name(name)).c_str(), path_in(folder_, name).c_str()) !=
-            0) {
-            failed_item = name;
-            return errno;
+        if (const int err = staged_.back().commit()) {
+            failed_item = base_of(staged_.back().target());
+            return err;
         }
         staged_.pop_back();
     }

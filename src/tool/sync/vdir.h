@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "store/file_replacement.h"
+
 namespace qv {
 
 struct VdirItem {
@@ -23,9 +25,10 @@ struct VdirListing {
 VdirListing read_vdir(const std::string& folder);
 
 // Replaces items so that a crash never leaves one half written: each is
-// written under a hidden temporary name first; `commit` flushes them all at
-// once, renames them into place, removes the items asked, and flushes the
-// folder. Temporaries are removed when the writer goes without committing.
+// written under a hidden temporary name first (with the mode and owner of the
+// item it replaces); `commit` flushes them all at once, renames them into
+// place, removes the items asked, and flushes the folder. Temporaries are
+// removed when the writer goes without committing.
 class VdirWriter {
   public:
     explicit VdirWriter(std::string folder);
@@ -43,7 +46,7 @@ class VdirWriter {
 
   private:
     std::string folder_;
-    std::vector<std::string> staged_;  // item names
+    std::vector<StagedFile> staged_;
     std::vector<std::string> removed_;
 };
 

@@ -118,7 +118,7 @@ EventRecord new_record(const ToolOptions& o, const CivilDate& today, std::ostrea
 int add_event(const ToolOptions& o, ToolStreams& io) {
     const EventRecord rec = new_record(o, today_of(o), io.err);
     const InstanceLock lock = lock_for_change(o.folder, kNothingAdded);
-    Loaded l = load(o.folder, !o.dry_run);
+    Loaded l = load(o.folder, !o.dry_run, &io.err);
     if (l.table->event_count >= MAX_EVENTS)
         throw Failure{"table complète : " + std::to_string(MAX_EVENTS) +
                       " événements ; supprimez-en un (« quovarin-outil supprimer », ou F3 dans "
@@ -129,7 +129,7 @@ int add_event(const ToolOptions& o, ToolStreams& io) {
         return 0;
     }
     add_to_table(*l.table, {rec});
-    save_changes(o.folder, *l.table, l.settings, kNothingAdded);
+    save_changes(o.folder, *l.table, l.settings, kNothingAdded, io.err);
     io.out << "Ajouté : " + event_line(rec) + "\n";
     return 0;
 }

@@ -76,7 +76,7 @@ int import_events(const ToolOptions& o, ToolStreams& io) {
     for (const std::string& n : incoming.notes) note(io.err, n);
 
     const InstanceLock lock = lock_for_change(o.folder, "rien n'a été importé");
-    Loaded l = load(o.folder, !o.dry_run);
+    Loaded l = load(o.folder, !o.dry_run, &io.err);
 
     const ImportPlan plan = plan_import(*l.table, incoming.events, today_of(o));
     if (plan.error) throw Failure{quoted(name) + ", " + *plan.error + " ; rien n'a été importé"};
@@ -91,7 +91,7 @@ int import_events(const ToolOptions& o, ToolStreams& io) {
     }
     if (wanted > 0) {
         add_to_table(*l.table, plan.added);
-        save_changes(o.folder, *l.table, l.settings, "rien n'a été importé");
+        save_changes(o.folder, *l.table, l.settings, "rien n'a été importé", io.err);
     }
     io.out << wanted << " événement(s) ajouté(s), " << plan.duplicates
            << " déjà présent(s) laissé(s) de côté.\n";

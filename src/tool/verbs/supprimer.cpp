@@ -32,7 +32,7 @@ int delete_events(const ToolOptions& o, ToolStreams& io) {
         if (words.empty()) throw UsageError{"--texte attend au moins un mot"};
     }
     const InstanceLock lock = lock_for_change(o.folder, kNothingDeleted);
-    Loaded l = load(o.folder, !o.dry_run);
+    Loaded l = load(o.folder, !o.dry_run, &io.err);
     EventTable& table = *l.table;
 
     std::vector<int> chosen;
@@ -62,7 +62,7 @@ int delete_events(const ToolOptions& o, ToolStreams& io) {
     for (const int n : chosen) empty_record(table[n], 0);
     table.event_count = static_cast<std::int16_t>(table.event_count - chosen.size());
     sort_by_day_number(table);
-    save_changes(o.folder, table, l.settings, kNothingDeleted);
+    save_changes(o.folder, table, l.settings, kNothingDeleted, io.err);
     io.out << count + " événement(s) supprimé(s) :\n" + deleted;
     return 0;
 }

@@ -12,7 +12,7 @@ int sync_events(const ToolOptions& o, ToolStreams& io) {
     const std::string& vdir = o.operands.at(0);
     if (vdir.empty()) throw UsageError{"sync attend un seul dossier vdir"};
     const InstanceLock lock = lock_for_change(o.folder, "rien n'a été synchronisé");
-    Loaded l = load(o.folder, !o.dry_run);
+    Loaded l = load(o.folder, !o.dry_run, &io.err);
     const SyncOutcome r = sync_with_vdir({o.folder, vdir, today_of(o), o.dry_run}, *l.table,
                                          l.settings, io.out, io.err);
     if (r.failure) throw Failure{*r.failure};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "store/cp437.h"
+#include "support/interrupted_save.h"
 #include "support/scoped_env.h"
 #include "tool/tool_fixture.h"
 
@@ -62,7 +63,7 @@ TEST_F(AgendaTest, ColoursAsTheListsCriticalRowsOnlyOnATerminal) {
 // finishing of the save to that start.
 TEST_F(AgendaTest, ReadsOnlyEvenThroughTheRemainsOfAnInterruptedSave) {
     auto index = folder.read("quovarin.idx");
-    folder.write(".quovarin.idx.new", index);
+    test::leave_save_cut_after_data(folder.path(), {folder.read("quovarin.don"), index});
     index[0] = 0;  // the old index, from before the events were added
     folder.write("quovarin.idx", index);
     const auto before = pair_bytes();
@@ -70,7 +71,7 @@ TEST_F(AgendaTest, ReadsOnlyEvenThroughTheRemainsOfAnInterruptedSave) {
     const auto r = run({"agenda", "--date", "4/11/1995", "--avance", "0", "--retard", "0"});
     EXPECT_EQ(r.out, " 4/11/1995 Sa  0 aujourd'hui Du jour\n");
     EXPECT_EQ(pair_bytes(), before);
-    EXPECT_TRUE(folder.exists(".quovarin.idx.new"));
+    EXPECT_TRUE(folder.exists(test::kIndexTemp));
 }
 
 // Anniversaries and feasts come back every year: across the turn of the year

@@ -1,4 +1,4 @@
-#include "tool/events/fnv1a.h"
+#include "store/digest.h"
 
 #include <gtest/gtest.h>
 
