@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return t;
     }();
     for (const qv::IncomingEvents& in :
-         {qv::events_from_icalendar(text.utf8), qv::events_from_csv(text.utf8)}) {
+         {qv::events_from_icalendar(text.utf8, {1, 3, 2026}), qv::events_from_csv(text.utf8)}) {
         if (in.error) continue;
         const qv::ImportPlan plan = qv::plan_import(*table, in.events, {1, 3, 2026});
         if (plan.added.size() > qv::MAX_EVENTS) std::abort();

@@ -121,8 +121,8 @@ TEST_F(InteropTest, IndependentParsersReadEveryDateAsTheDiaryShowsIt) {
     ASSERT_EQ(status, 0) << read;
     EXPECT_EQ(read,
               // 29/2 in leap years, 1/3 otherwise; 30/2 runs on one day later.
-              std::string("* Jour de la Pentecôte|2026-05-24|\n") +
-                  "Fin avril|2026-05-01|\n"
+              std::string("Fin avril|2026-05-01|\n") +
+                  "Jour de la Pentecôte|2026-05-24|\n"
                   "Jour que 1900 n'a pas eu|1900-03-01|\n"
                   "Né un 29 février|2000-02-29|2026-03-01,2027-03-01,2028-02-29\n"
                   "Sans blanc, fin avril|2000-05-01|2026-05-01,2027-05-01,2028-05-01\n"

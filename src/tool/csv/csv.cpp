@@ -21,16 +21,20 @@ std::string trimmed_name(const std::string& s) {
     return end == std::string::npos ? std::string() : s.substr(0, end + 1);
 }
 
+// Excel's "Unicode text" separates by tabs.
 char separator_of(std::string_view text) {
-    bool in_quotes = false, comma = false, semicolon = false;
+    bool in_quotes = false, comma = false, semicolon = false, tab = false;
     for (char c : text) {
         if (c == '"') in_quotes = !in_quotes;
         if (in_quotes) continue;
         if (c == '\n' || c == '\r') break;
         comma |= c == ',';
         semicolon |= c == ';';
+        tab |= c == '\t';
     }
-    return semicolon && !comma ? ';' : ',';
+    if (comma) return ',';
+    if (semicolon) return ';';
+    return tab ? '\t' : ',';
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ struct CsvError {
 
 // Records as written, the header first; blank lines are skipped, LF alone
 // ends a line as CR LF does, and a header holding ";" but no "," makes ";"
-// the separator (as spreadsheets set to French write it).
+// the separator (as spreadsheets set to French write it), one holding tabs
+// only the tab (Excel's "Unicode text").
 std::variant<std::vector<CsvRecord>, CsvError> parse_csv(const std::string& text);
 
 }  // namespace qv

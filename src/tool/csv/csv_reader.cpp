@@ -55,24 +55,29 @@ IncomingEvents events_from_csv(const std::string& text) {
             return f.find_first_not_of(' ') == std::string::npos;
         });
         if (empty_row) continue;
+        // A row that cannot be read is left out; the others are imported.
         if (rec.fields.size() < needed) {
-            out.error = line_name(rec.line) + " : " + std::to_string(rec.fields.size()) +
-                        " champ(s), " + std::to_string(needed) + " attendus";
-            return out;
+            out.notes.push_back(line_name(rec.line) + " : " + std::to_string(rec.fields.size()) +
+                                " champ(s), " + std::to_string(needed) +
+                                " attendus, laissé de côté");
+            continue;
         }
         const std::string& date_text = rec.fields[static_cast<std::size_t>(date_col)];
         const auto date = parse_date(date_text);
         if (!date) {
-            out.error = line_name(rec.line) + " : date « " + date_text +
-                        " » illisible (JJ/MM/AAAA ou AAAA-MM-JJ attendu)";
-            return out;
+            out.notes.push_back(line_name(rec.line) + " : date « " + date_text +
+                                " » illisible (JJ/MM/AAAA ou AAAA-MM-JJ attendu), laissé de côté");
+            continue;
         }
         std::string event_text = rec.fields[static_cast<std::size_t>(text_col)];
         const bool yearly = event_text.find_first_not_of(' ') != std::string::npos &&
                             event_text[event_text.find_first_not_of(' ')] == '*';
-        out.events.push_back({*date, std::move(event_text),
+        out.events.push_back({*date,
+                              std::move(event_text),
                               yearly ? EventKind::anniversary : EventKind::dated,
-                              line_name(rec.line)});
+                              line_name(rec.line),
+                              false,
+                              {}});
     }
     return out;
 }

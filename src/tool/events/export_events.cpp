@@ -48,6 +48,12 @@ class UidMaker {
 
 }  // namespace
 
+std::string_view calendar_summary(std::string_view diary_text) {
+    if (!diary_text.starts_with('*')) return diary_text;
+    const auto kept = diary_text.find_first_not_of("* ");
+    return kept == std::string_view::npos ? diary_text : diary_text.substr(kept);
+}
+
 std::optional<OutgoingEvent> outgoing_event(EventRecord rec, int year) {
     const std::string text = to_utf8(rec.text);
     if (is_feast(rec.text)) {

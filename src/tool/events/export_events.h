@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dates/civil_date.h"
@@ -23,6 +24,14 @@ struct OutgoingEvent {
     // calendar already holds instead of adding copies.
     std::string uid;
 };
+
+// The property that carries the diary's own text in the files written, so that
+// it comes back byte for byte ("*Mariage" is not "* Mariage").
+inline constexpr const char* kDiaryTextProperty = "X-QUOVARIN-TEXT";
+
+// The SUMMARY other calendars show for a diary text: a permanent event or a
+// feast says so by its rule or its date, not by the diary's "*" mark.
+std::string_view calendar_summary(std::string_view diary_text);
 
 struct YearRange {
     int first = 0, last = 0;

@@ -9,6 +9,7 @@
 #include "store/cp437.h"
 #include "store/sort.h"
 #include "tool/events/date_text.h"
+#include "tool/events/export_events.h"
 #include "tool/events/import_text.h"
 
 namespace qv {
@@ -55,6 +56,21 @@ Text event_text(const IncomingEvent& e) {
     return t;
 }
 
+// A feast as other calendars show it, without the diary's "*", on that
+// year's date: the feast again, when a program dropped the diary's own text.
+void feast_by_its_name(EventRecord& rec) {
+    for (void (*set)(EventRecord&, int) : {set_easter, set_ascension, set_pentecost}) {
+        EventRecord feast;
+        set(feast, rec.year);
+        if (rec.text == calendar_summary(feast.text) && rec.day == feast.day &&
+            rec.month == feast.month) {
+            feast.slot = rec.slot;
+            rec = feast;
+            return;
+        }
+    }
+}
+
 std::string change_note(const IncomingEvent& e, const Text& t) {
     std::string what;
     if (t.cut) what = "texte coupé à " + std::to_string(kTextWidth) + " caractères";
@@ -66,7 +82,7 @@ std::string change_note(const IncomingEvent& e, const Text& t) {
 
 IncomingRecord record_for_import(const IncomingEvent& e, const CivilDate& today) {
     const Text text = event_text(e);
-    if (text.cp437.empty()) return {std::nullopt, e.where + " : sans texte, laissé de côté", {}};
+    if (text.cp437.empty()) return {std::nullopt, {}, e.where + " : sans texte"};
     const bool follows_year = is_permanent(text.cp437);
     const CivilDate& d = e.date;
     if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31) {
@@ -84,6 +100,7 @@ IncomingRecord record_for_import(const IncomingEvent& e, const CivilDate& today)
     rec.month = static_cast<std::int16_t>(d.month);
     rec.year = static_cast<std::int16_t>(follows_year ? today.year : d.year);
     rec.text = text.cp437;
+    if (e.kind != EventKind::anniversary) feast_by_its_name(rec);
     stamp_date(rec);
     refresh_for_year(rec, today.year);
     IncomingRecord r{std::move(rec), {}, {}};
@@ -91,28 +108,43 @@ IncomingRecord record_for_import(const IncomingEvent& e, const CivilDate& today)
     return r;
 }
 
+namespace {
+
+bool recognised_in(const std::unordered_set<std::string>& known, const IncomingEvent& e,
+                   const EventRecord& rec) {
+    if (known.count(meaning(rec))) return true;
+    // The same instant read in another zone: the day it fell on there.
+    for (const CivilDate& d : e.also_on) {
+        EventRecord other = rec;
+        other.day = static_cast<std::int16_t>(d.day);
+        other.month = static_cast<std::int16_t>(d.month);
+        other.year = static_cast<std::int16_t>(d.year);
+        if (!is_permanent(other.text) && known.count(meaning(other))) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 ImportPlan plan_import(const EventTable& table, const std::vector<IncomingEvent>& events,
                        const CivilDate& today) {
     ImportPlan plan;
     const int room = MAX_EVENTS - table.event_count;
-    std::unordered_set<std::string> known;
-    known.reserve(static_cast<std::size_t>(table.event_count) + events.size());
+    std::unordered_set<std::string> in_table, known;
+    in_table.reserve(static_cast<std::size_t>(table.event_count));
     for (int i = 1; i <= table.event_count; ++i) {
         EventRecord rec = table[i];
         refresh_for_year(rec, today.year);
-        known.insert(meaning(rec));
+        in_table.insert(meaning(rec));
     }
     for (const IncomingEvent& e : events) {
         IncomingRecord r = record_for_import(e, today);
-        if (r.error) {
-            plan.error = std::move(r.error);
-            return plan;
-        }
         if (!r.record) {
-            plan.notes.push_back(std::move(*r.note));
+            // One event the diary cannot hold does not keep the others out.
+            plan.notes.push_back(std::move(*r.left_out) + ", laissé de côté");
             continue;
         }
-        if (!known.insert(meaning(*r.record)).second) {
+        if (recognised_in(in_table, e, *r.record) || !known.insert(meaning(*r.record)).second) {
             ++plan.duplicates;
             continue;
         }

@@ -16,25 +16,27 @@ struct ImportPlan {
     std::vector<EventRecord> added;  // dated and stamped, slot 0
     int duplicates = 0;
     std::vector<std::string> notes;
-    std::optional<std::string> error;  // the first event that cannot be taken
+    std::optional<std::string> error;  // the events do not fit in the table
 };
 
 // Texts to code page 437, cut to the list's width; a yearly event becomes a
 // permanent one ("*" first) of today's year; a dated event whose text begins
 // with "*" loses it, or it would turn into a permanent event; the feast texts
 // stay feasts, and so do the words PAQUES, ASCENSION and PENTECOTE. Events
-// that mean what the table or an earlier one holds are counted as duplicates.
-// Dates outside 1900..2099, or more new events than the table has room for,
-// make the whole import fail, as soon as they are met.
+// that mean what the table or an earlier one holds are counted as duplicates,
+// and so is a timed event the table holds on a day another zone gives its
+// instant. An event dated outside 1900..2099 or on an impossible date is left
+// out with a note; more new events than the table has room for make the
+// whole import fail.
 ImportPlan plan_import(const EventTable& table, const std::vector<IncomingEvent>& events,
                        const CivilDate& today);
 
 // One incoming event as the record an import makes of it, by the rules above:
-// no record and a note when it is left out, an error when it cannot be taken
-// at all; with a record, a note when its text had to be changed.
+// no record and why when it is left out; with a record, a note when its text
+// had to be changed.
 struct IncomingRecord {
     std::optional<EventRecord> record;
-    std::optional<std::string> note, error;
+    std::optional<std::string> note, left_out;
 };
 IncomingRecord record_for_import(const IncomingEvent& e, const CivilDate& today);
 

@@ -14,11 +14,34 @@ constexpr char32_t kWindows1252High[32] = {
     kReplacement, 0x2018,       0x2019, 0x201C, 0x201D, 0x2022,       0x2013, 0x2014,
     0x02DC,       0x2122,       0x0161, 0x203A, 0x0153, kReplacement, 0x017E, 0x0178};
 
+// A line end followed by a blank or a tab: where iCalendar folds a line.
+std::size_t fold_at(std::string_view s, std::size_t i) {
+    std::size_t n = s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n' ? 2 : s[i] == '\n' ? 1 : 0;
+    if (!n || i + n >= s.size() || (s[i + n] != ' ' && s[i + n] != '\t')) return 0;
+    return n + 1;
+}
+
+// Checked as unfolded: a fold may split a character, and the unfolding
+// joins it again.
 bool valid_utf8(std::string_view s) {
+    std::string joined;
     while (!s.empty()) {
         char32_t c = 0;
-        const int len = decode_utf8(s, c);
-        if (len <= 0) return false;
+        int len = decode_utf8(s, c);
+        if (len <= 0) {
+            // Up to three bytes of a character and what follows the fold.
+            const std::size_t at = s.find_first_of("\r\n");
+            if (at == std::string_view::npos || at > 3) return false;
+            const std::size_t fold = fold_at(s, at);
+            if (!fold) return false;
+            joined.assign(s.substr(0, at));
+            const std::string_view rest = s.substr(at + fold);
+            joined.append(rest.substr(0, 4 - at));
+            len = decode_utf8(joined, c);
+            if (len <= static_cast<int>(at)) return false;
+            s = rest.substr(static_cast<std::size_t>(len) - at);
+            continue;
+        }
         s.remove_prefix(static_cast<std::size_t>(len));
     }
     return true;
@@ -71,6 +94,7 @@ DecodedText to_utf8_text(std::string_view bytes) {
         return {from_utf16(bytes.substr(2), true), SourceEncoding::utf16le};
     if (bytes.starts_with("\xFE\xFF"))
         return {from_utf16(bytes.substr(2), false), SourceEncoding::utf16be};
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
     if (valid_utf8(bytes)) return {std::string(bytes), SourceEncoding::utf8};
     return {from_windows1252(bytes), SourceEncoding::windows1252};
 }

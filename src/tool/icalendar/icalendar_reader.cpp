@@ -1,142 +1,23 @@
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <ctime>
+#include <climits>
+#include <cstdint>
+#include <map>
 #include <optional>
 
+#include "tool/events/date_text.h"
+#include "tool/events/export_events.h"
 #include "tool/events/incoming_event.h"
+#include "tool/icalendar/calendar_time.h"
 #include "tool/icalendar/content_lines.h"
 #include "tool/icalendar/recurrence.h"
 
 namespace qv {
 namespace {
 
+constexpr std::int64_t kNoDay = INT64_MIN;
+
 const std::string kNotACalendar =
     "pas un calendrier iCalendar complet (BEGIN:VCALENDAR ... END:VCALENDAR attendu)";
-
-struct Moment {
-    CivilDate date;
-    bool timed = false;
-    int hour = 0, minute = 0, second = 0;
-    bool utc = false;
-};
-
-std::optional<int> digits(std::string_view s) {
-    int v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return std::nullopt;
-        v = v * 10 + (c - '0');
-    }
-    return v;
-}
-
-// "AAAAMMJJ" or "AAAAMMJJTHHMMSS", "Z" after for UTC. The fields are not
-// checked here: an impossible date is refused by the import with its values.
-std::optional<Moment> parse_moment(std::string_view v) {
-    Moment m;
-    if (v.size() < 8) return std::nullopt;
-    const auto y = digits(v.substr(0, 4)), mo = digits(v.substr(4, 2)), d = digits(v.substr(6, 2));
-    if (!y || !mo || !d) return std::nullopt;
-    m.date = {*d, *mo, *y};
-    v.remove_prefix(8);
-    if (v.empty()) return m;
-    if (v.size() < 7 || v[0] != 'T') return std::nullopt;
-    const auto h = digits(v.substr(1, 2)), mi = digits(v.substr(3, 2)), s = digits(v.substr(5, 2));
-    if (!h || !mi || !s) return std::nullopt;
-    v.remove_prefix(7);
-    if (v == "Z") {
-        m.utc = true;
-    } else if (!v.empty()) {
-        return std::nullopt;
-    }
-    m.timed = true;
-    m.hour = *h;
-    m.minute = *mi;
-    m.second = *s;
-    return m;
-}
-
-// A zone name the system's time zone database knows, and nothing that could
-// make the name a path outside it.
-bool zone_name_char(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
-           c == '_' || c == '-' || c == '+';
-}
-
-bool known_zone(const std::string& name) {
-    if (name.empty() || name[0] == '/' || name.find("..") != std::string::npos) return false;
-    if (!std::all_of(name.begin(), name.end(), zone_name_char)) return false;
-    const char* dir = std::getenv("TZDIR");
-    const std::string path = std::string(dir && *dir ? dir : "/usr/share/zoneinfo") + "/" + name;
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// Switches the process's zone for mktime and back to the user's zone, which
-// the process has again once it is done.
-class ZoneSwitch {
-  public:
-    ZoneSwitch() {
-        const char* tz = std::getenv("TZ");
-        if (tz) saved_ = tz;
-    }
-    ~ZoneSwitch() { use_local(); }
-    void use(const std::string& zone) {
-        if (current_ == zone) return;
-        ::setenv("TZ", zone.c_str(), 1);
-        ::tzset();
-        current_ = zone;
-    }
-    void use_local() {
-        if (current_.empty()) return;
-        if (saved_) {
-            ::setenv("TZ", saved_->c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
-        current_.clear();
-    }
-
-  private:
-    std::optional<std::string> saved_;
-    std::string current_;
-};
-
-// The date the event falls on for the user: times in UTC or in a known zone
-// are seen in the local zone; floating times, dates and times of a zone the
-// system does not know are taken as written.
-class LocalDates {
-  public:
-    CivilDate of(const Moment& m, const std::string* tzid) {
-        if (!m.timed || !is_real_date(m.date)) return m.date;
-        std::tm t{};
-        t.tm_year = m.date.year - 1900;
-        t.tm_mon = m.date.month - 1;
-        t.tm_mday = m.date.day;
-        t.tm_hour = m.hour;
-        t.tm_min = m.minute;
-        t.tm_sec = m.second;
-        t.tm_isdst = -1;
-        std::time_t when;
-        if (m.utc) {
-            when = ::timegm(&t);
-        } else if (tzid && known_zone(*tzid)) {
-            zones_.use(*tzid);
-            when = std::mktime(&t);
-        } else {
-            return m.date;
-        }
-        zones_.use_local();
-        std::tm local{};
-        localtime_r(&when, &local);
-        return {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
-    }
-
-  private:
-    ZoneSwitch zones_;
-};
 
 // A date value with the zone it is given in, copied out of its line.
 struct DatedValue {
@@ -149,105 +30,262 @@ struct DatedValue {
 };
 
 struct RawEvent {
-    std::optional<DatedValue> start;
-    std::string uid, summary;
+    int ordinal = 0;
+    std::optional<DatedValue> start, end, recurrence_id;
+    std::string uid, summary, duration;
+    std::optional<std::string> diary_text;
     std::vector<std::string> rules;
-    std::vector<DatedValue> exdates;
-    bool cancelled = false, changed_occurrence = false;
+    std::vector<DatedValue> exdates, rdates;
+    bool cancelled = false;
+};
+
+std::int64_t unit_seconds(char c) {
+    switch (c) {
+        case 'W':
+            return 7 * 86400;
+        case 'D':
+            return 86400;
+        case 'H':
+            return 3600;
+        case 'M':
+            return 60;
+        case 'S':
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+// "P4D", "PT36H", "P1W", "P1DT2H": seconds, or nothing (a negative one too).
+std::optional<std::int64_t> duration_seconds(std::string_view v) {
+    if (v.starts_with('+')) v.remove_prefix(1);
+    if (!v.starts_with('P')) return std::nullopt;
+    v.remove_prefix(1);
+    std::int64_t total = 0, n = 0;
+    bool digits = false;
+    for (char c : v) {
+        if (c >= '0' && c <= '9' && n <= 100'000'000) {
+            n = n * 10 + (c - '0');
+            digits = true;
+        } else if (c != 'T') {
+            if (!unit_seconds(c) || !digits) return std::nullopt;
+            total += n * unit_seconds(c);
+            n = 0;
+            digits = false;
+        }
+    }
+    if (digits) return std::nullopt;
+    return total;
+}
+
+// The events of one UID: the series (or the single event) and the
+// occurrences moved or cancelled by RECURRENCE-ID.
+struct Group {
+    const RawEvent* master = nullptr;
+    std::vector<const RawEvent*> changed;
 };
 
 class Reader {
   public:
-    explicit Reader(IncomingEvents& out) : out_(out) {}
+    Reader(IncomingEvents& out, CalendarZones& zones, const CivilDate& today)
+        : out_(out), zones_(zones), today_(today) {}
 
-    void event(RawEvent& ev) {
-        ++ordinal_;
-        if (ev.changed_occurrence || ev.cancelled) return;
-        const std::string where =
-            ev.uid.empty() ? "événement n° " + std::to_string(ordinal_) : "UID " + ev.uid;
-        const auto start = ev.start ? parse_moment(ev.start->value) : std::nullopt;
-        if (!start) {
-            out_.error = where + " : pas de date de début (DTSTART) lisible";
+    void group(const Group& g) {
+        const RawEvent& first = g.master ? *g.master : *g.changed.front();
+        const std::string where = first.uid.empty()
+                                      ? "événement n° " + std::to_string(first.ordinal)
+                                      : "UID " + first.uid;
+        if (g.master && g.master->cancelled) {
+            out_.cancelled.push_back(where);
+            note(where, "annulé (STATUS:CANCELLED), laissé de côté");
             return;
         }
-        IncomingEvent e{dates_.of(*start, ev.start->zone()), ev.summary, EventKind::dated, where};
-        const std::vector<std::int64_t> excluded = excluded_days(ev);
-        const bool first_excluded =
-            std::binary_search(excluded.begin(), excluded.end(), civil_days(e.date));
-
-        if (ev.rules.empty()) {
-            if (first_excluded) {
-                out_.notes.push_back(where +
-                                     " : sa seule date est annulée (EXDATE), laissé de côté");
-                return;
-            }
-            out_.events.push_back(std::move(e));
+        const auto start = g.master ? moment_of(g.master->start) : std::nullopt;
+        if (g.master && !start) {
+            note(where, "pas de date de début (DTSTART) lisible, laissé de côté");
             return;
         }
-        const auto rule = parse_rrule(ev.rules[0]);
-        if (rule && ev.rules.size() == 1 && take_yearly(*rule, e)) return;
-        repeated(rule, std::move(e), excluded, first_excluded);
+        Dates d;
+        if (start) d.series.start = zones_.local_date(*start, g.master->start->zone());
+        if (g.master) master_dates(*g.master, d);
+        changed_dates(g, d);
+        if (g.master && anniversary(*g.master, where, d)) return;
+        if (d.series.start && !is_real_date(*d.series.start)) {
+            // An impossible date: the import says so with its values.
+            IncomingEvent e = event_of(*g.master, where);
+            e.date = *d.series.start;
+            take(std::move(e), *g.master, std::nullopt);
+            return;
+        }
+        one_date(g, where, d);
     }
 
   private:
-    // The days of the EXDATE lines, sorted.
-    std::vector<std::int64_t> excluded_days(const RawEvent& ev) {
-        std::vector<std::int64_t> excluded;
-        for (const DatedValue& ex : ev.exdates) {
-            std::string_view list = ex.value;
-            while (!list.empty()) {
-                const auto comma = list.find(',');
-                if (const auto m = parse_moment(list.substr(0, comma)))
-                    excluded.push_back(civil_days(dates_.of(*m, ex.zone())));
-                list.remove_prefix(comma == std::string_view::npos ? list.size() : comma + 1);
-            }
+    // What a group's events say of its dates.
+    struct Dates {
+        Series series;
+        std::map<std::int64_t, const RawEvent*> moved_to;  // the days changed occurrences fall on
+        std::vector<std::string> lost;                     // what an anniversary cannot keep
+        std::string what = "série de dates";               // the series, for the notes
+    };
+
+    void master_dates(const RawEvent& master, Dates& d) {
+        dates_into(master.exdates, d.series.excluded);
+        dates_into(master.rdates, d.series.added);
+        if (!master.exdates.empty()) d.lost.emplace_back("dates annulées (EXDATE)");
+        if (!master.rdates.empty()) d.lost.emplace_back("dates ajoutées (RDATE)");
+        if (master.rules.empty()) return;
+        d.series.rule = parse_rrule(master.rules[0]);
+        d.what = d.series.rule ? "répétition " + d.series.rule->freq : "répétition illisible";
+        if (!d.series.rule || master.rules.size() > 1) {
+            // Only its start can be said for sure.
+            d.series.rule = RecurrenceRule{};
+            d.series.rule->beyond_days = true;
         }
-        std::sort(excluded.begin(), excluded.end());
-        return excluded;
     }
 
-    // Every year on one day: an anniversary.
-    bool take_yearly(const RecurrenceRule& rule, IncomingEvent& e) {
-        const auto day_month = plain_yearly(rule, e.date);
+    std::int64_t day_of(const std::optional<DatedValue>& v, bool wanted) {
+        const auto m = wanted ? moment_of(v) : std::nullopt;
+        return m ? civil_days(zones_.local_date(*m, v->zone())) : kNoDay;
+    }
+
+    // Occurrences moved or cancelled leave their day; the moved ones count on
+    // their new one.
+    void changed_dates(const Group& g, Dates& d) {
+        for (const RawEvent* c : g.changed) {
+            const std::int64_t from = day_of(c->recurrence_id, true);
+            const std::int64_t to = day_of(c->start, !c->cancelled);
+            if (to != kNoDay) d.moved_to[to] = c;
+            // Changed on its own day: still one of the series' dates.
+            if (g.master && from != kNoDay && to == from) continue;
+            // Without its series, an occurrence is only its own date.
+            if (g.master && from != kNoDay) d.series.excluded.push_back(from);
+            if (to != kNoDay) d.series.added.push_back(to);
+        }
+        if (!g.changed.empty()) d.lost.emplace_back("occurrences changées (RECURRENCE-ID)");
+        std::sort(d.series.excluded.begin(), d.series.excluded.end());
+        std::sort(d.series.added.begin(), d.series.added.end());
+    }
+
+    // Every year on one day: an anniversary, what else the series says lost.
+    bool anniversary(const RawEvent& master, const std::string& where, const Dates& d) {
+        const auto& rule = d.series.rule;
+        if (!rule || rule->beyond_days || !is_real_date(*d.series.start)) return false;
+        const auto day_month = plain_yearly(*rule, *d.series.start);
         if (!day_month) return false;
-        e.date.day = day_month->first;
-        e.date.month = day_month->second;
+        IncomingEvent e = event_of(master, where);
+        e.date = {day_month->first, day_month->second, d.series.start->year};
         e.kind = EventKind::anniversary;
-        out_.events.push_back(std::move(e));
+        if (!d.lost.empty()) {
+            std::string list;
+            for (const std::string& l : d.lost) list += (list.empty() ? "" : ", ") + l;
+            note(where, "anniversaire repris sans ses exceptions : " + list);
+            e.approximate = true;
+        }
+        take(std::move(e), master, std::nullopt);
         return true;
     }
 
-    // Any other repetition: its first date not excluded, with a note.
-    void repeated(const std::optional<RecurrenceRule>& rule, IncomingEvent e,
-                  const std::vector<std::int64_t>& excluded, bool first_excluded) {
-        const std::string where = e.where;
-        const std::string what = rule ? "répétition " + rule->freq : "répétition illisible";
-        std::optional<CivilDate> first = e.date;
-        if (first_excluded) {
-            first = rule && is_real_date(e.date)
-                        ? first_occurrence(*rule, e.date, excluded, budget_)
-                        : std::nullopt;
-            if (budget_ < 0) {
-                out_.error = where +
-                             " : répétitions trop longues à parcourir (plus de 2 000 000 jours "
-                             "examinés dans le fichier)";
-                return;
-            }
-        }
-        if (!first) {
-            out_.notes.push_back(where + " : " + what +
-                                 " dont aucune date n'est retenue (EXDATE), laissé de côté");
+    // The one date the diary shows: the next from today, or the last.
+    void one_date(const Group& g, const std::string& where, const Dates& d) {
+        const bool several = d.series.rule || (d.series.start ? 1 : 0) + d.series.added.size() > 1;
+        std::optional<CivilDate> previous;
+        const auto shown = shown_date(d.series, today_, budget_, previous);
+        if (budget_ < 0) {
+            out_.error = where +
+                         " : répétitions trop longues à parcourir (plus de 2 000 000 jours "
+                         "examinés dans le fichier)";
             return;
         }
-        e.date = *first;
-        out_.notes.push_back(where + " : " + what + " non reprise, seule la première date" +
-                             (first_excluded ? " non annulée" : "") + " est importée");
+        if (!shown) {
+            note(where, several
+                            ? d.what + " dont aucune date n'est retenue (EXDATE), laissé de côté"
+                            : "sa seule date est annulée (EXDATE), laissé de côté");
+            return;
+        }
+        const auto moved = d.moved_to.find(civil_days(*shown));
+        const RawEvent& source = moved != d.moved_to.end() ? *moved->second : *g.master;
+        IncomingEvent e = event_of(source, where);
+        e.date = *shown;
+        if (!several) return take(std::move(e), source, moment_of(source.start));
+        e.approximate = true;
+        const bool next = civil_days(*shown) >= civil_days(today_);
+        note(where, d.what + " non reprise, seule la date du " + two_digit_date(*shown) +
+                        (next ? " (la prochaine)" : " (la dernière, toutes sont passées)") +
+                        " est importée");
+        if (previous) e.also_on.push_back(*previous);
+        take(std::move(e), source, std::nullopt);
+    }
+
+    std::optional<Moment> moment_of(const std::optional<DatedValue>& v) const {
+        return v ? parse_moment(v->value) : std::nullopt;
+    }
+
+    void note(const std::string& where, const std::string& what) {
+        out_.notes.push_back(where + " : " + what);
+    }
+
+    // Values of EXDATE or RDATE, lists and periods ("début/fin") alike.
+    void dates_into(const std::vector<DatedValue>& values, std::vector<std::int64_t>& days) {
+        for (const DatedValue& v : values) {
+            std::string_view list = v.value;
+            while (!list.empty()) {
+                const auto comma = list.find(',');
+                std::string_view item = list.substr(0, comma);
+                item = item.substr(0, item.find('/'));
+                if (const auto m = parse_moment(item))
+                    days.push_back(civil_days(zones_.local_date(*m, v.zone())));
+                list.remove_prefix(comma == std::string_view::npos ? list.size() : comma + 1);
+            }
+        }
+    }
+
+    // The text: the diary's own, kept in the file, while the SUMMARY still says it.
+    static IncomingEvent event_of(const RawEvent& ev, const std::string& where) {
+        IncomingEvent e;
+        e.where = where;
+        e.text = ev.diary_text && calendar_summary(*ev.diary_text) == ev.summary ? *ev.diary_text
+                                                                                 : ev.summary;
+        return e;
+    }
+
+    // Its length in days, and where the same instant may have been seen.
+    void take(IncomingEvent e, const RawEvent& ev, const std::optional<Moment>& single) {
+        if (const int days = span_days(ev); days > 1) {
+            e.approximate = true;
+            note(e.where, "dure " + std::to_string(days) + " jours, seul le premier est importé");
+        }
+        if (single) e.also_on = zones_.other_days(*single, ev.start->zone());
         out_.events.push_back(std::move(e));
     }
 
+    int span_days(const RawEvent& ev) {
+        const auto start = moment_of(ev.start);
+        if (!start || !is_real_date(start->date)) return 1;
+        const std::string* zone = ev.start->zone();
+        std::optional<std::int64_t> from = zones_.instant(*start, zone), to;
+        const bool floating = !from;
+        if (floating) from = wall_seconds(*start);
+        if (const auto end = moment_of(ev.end); end && is_real_date(end->date)) {
+            to = floating ? wall_seconds(*end) : zones_.instant(*end, ev.end->zone());
+            if (!to) to = wall_seconds(*end);
+        } else if (const auto d = duration_seconds(ev.duration)) {
+            to = *from + *d;
+        }
+        if (!to || *to <= *from) return 1;
+        if (!start->timed)
+            return static_cast<int>(std::min<std::int64_t>((*to - *from) / 86400, 100000));
+        // The day of its last second.
+        const auto day = [&](std::int64_t t) {
+            return civil_days(floating ? civil_from_days(t / 86400 - (t % 86400 < 0 ? 1 : 0))
+                                       : zones_.local_date_of(t));
+        };
+        return static_cast<int>(std::min<std::int64_t>(day(*to - 1) - day(*from) + 1, 100000));
+    }
+
     IncomingEvents& out_;
-    LocalDates dates_;
-    int ordinal_ = 0;
+    CalendarZones& zones_;
+    CivilDate today_;
     long budget_ = kRecurrenceBudget;
 };
 
@@ -259,89 +297,177 @@ std::string upper(std::string_view v) {
     return s;
 }
 
-// The components of a calendar, followed line by line; each event to the Reader.
-class Components {
-  public:
-    explicit Components(IncomingEvents& out) : out_(out), reader_(out) {}
+// What the components of a file hold, before any of it is interpreted: a
+// VTIMEZONE may come after the events that use it.
+struct Parsed {
+    std::vector<RawEvent> events;
+    std::vector<std::pair<std::string, std::vector<ZoneObservance>>> zones;
+    bool complete = false;
+};
 
-    void line(const ContentLine& cl) {
-        if (broken_ || out_.error) return;
-        if (cl.is("BEGIN")) {
-            begin(upper(cl.value));
-        } else if (cl.is("END")) {
-            end(upper(cl.value));
-        } else if (ev_ && open_.size() == 2) {  // not VALARM and the like inside an event
-            property(cl);
+// A STANDARD or DAYLIGHT part being read; one with an unreadable onset or
+// offset is left out.
+struct Observance {
+    ZoneObservance o;
+    bool ok = true;
+};
+
+class Collector {
+  public:
+    explicit Collector(Parsed& p) : p_(p) {}
+
+    // False once the file is seen not to be a calendar.
+    bool line(const ContentLine& cl) {
+        if (cl.is("BEGIN")) return begin(upper(cl.value));
+        if (cl.is("END")) return end(upper(cl.value));
+        if (open_.size() == 2 && open_[1] == "VEVENT") {
+            event_line(cl, p_.events.back());
+        } else if (open_.size() == 2 && open_[1] == "VTIMEZONE") {
+            if (cl.is("TZID")) p_.zones.back().first = std::string(cl.value);
+        } else if (open_.size() == 3 && open_[1] == "VTIMEZONE" && observance_) {
+            observance_line(cl);
         }
+        return true;
     }
 
-    // The text was one whole calendar.
-    bool whole() const { return !broken_ && open_.empty() && calendar_seen_; }
+    bool finished() const { return open_.empty() && p_.complete; }
 
   private:
-    void begin(std::string name) {
-        if (open_.empty() && name != "VCALENDAR") {
-            broken_ = true;
-            return;
+    bool begin(std::string name) {
+        if (open_.empty() && name != "VCALENDAR") return false;
+        if (open_.size() == 1 && name == "VEVENT") {
+            p_.events.emplace_back();
+            p_.events.back().ordinal = static_cast<int>(p_.events.size());
         }
-        if (open_.size() == 1 && name == "VEVENT") ev_.emplace();
+        if (open_.size() == 1 && name == "VTIMEZONE") p_.zones.emplace_back();
+        if (open_.size() == 2 && open_[1] == "VTIMEZONE" &&
+            (name == "STANDARD" || name == "DAYLIGHT"))
+            observance_.emplace();
         open_.push_back(std::move(name));
+        return true;
     }
 
-    void end(const std::string& name) {
-        if (open_.empty() || open_.back() != name) {
-            broken_ = true;
-            return;
-        }
+    bool end(const std::string& name) {
+        if (open_.empty() || open_.back() != name) return false;
         open_.pop_back();
-        if (open_.empty()) calendar_seen_ = true;
-        if (open_.size() == 1 && ev_) {
-            reader_.event(*ev_);
-            ev_.reset();
+        if (open_.empty()) p_.complete = true;
+        if (open_.size() == 2 && observance_) {
+            if (observance_->ok) p_.zones.back().second.push_back(std::move(observance_->o));
+            observance_.reset();
         }
+        return true;
     }
 
-    void property(const ContentLine& cl) {
+    static void event_line(const ContentLine& cl, RawEvent& ev) {
         if (cl.is("DTSTART")) {
-            ev_->start.emplace(cl);
+            ev.start.emplace(cl);
+        } else if (cl.is("DTEND")) {
+            ev.end.emplace(cl);
+        } else if (cl.is("DURATION")) {
+            ev.duration = std::string(cl.value);
         } else if (cl.is("UID")) {
-            ev_->uid = unescaped_text(cl.value);
+            ev.uid = unescaped_text(cl.value);
         } else if (cl.is("SUMMARY")) {
-            ev_->summary = unescaped_text(cl.value);
+            ev.summary = unescaped_text(cl.value);
+        } else if (cl.is(kDiaryTextProperty)) {
+            ev.diary_text = unescaped_text(cl.value);
         } else if (cl.is("RRULE")) {
-            ev_->rules.emplace_back(cl.value);
+            ev.rules.emplace_back(cl.value);
         } else if (cl.is("EXDATE")) {
-            ev_->exdates.emplace_back(cl);
+            ev.exdates.emplace_back(cl);
+        } else if (cl.is("RDATE")) {
+            ev.rdates.emplace_back(cl);
         } else if (cl.is("STATUS")) {
-            ev_->cancelled = equal_nocase(cl.value, "CANCELLED");
+            ev.cancelled = equal_nocase(cl.value, "CANCELLED");
         } else if (cl.is("RECURRENCE-ID")) {
-            ev_->changed_occurrence = true;
+            ev.recurrence_id.emplace(cl);
         }
     }
 
-    IncomingEvents& out_;
-    Reader reader_;
+    void observance_line(const ContentLine& cl) {
+        ZoneObservance& o = observance_->o;
+        if (cl.is("DTSTART")) {
+            const auto m = parse_moment(cl.value);
+            observance_->ok = observance_->ok && m.has_value();
+            if (m) o.start = *m;
+        } else if (cl.is("TZOFFSETFROM") || cl.is("TZOFFSETTO")) {
+            const auto offset = parse_utc_offset(cl.value);
+            observance_->ok = observance_->ok && offset.has_value();
+            (cl.is("TZOFFSETTO") ? o.offset_to : o.offset_from) = offset.value_or(0);
+        } else if (cl.is("RRULE")) {
+            o.rule = parse_rrule(cl.value);
+        } else if (cl.is("RDATE")) {
+            std::string_view list = cl.value;
+            while (!list.empty()) {
+                const auto comma = list.find(',');
+                if (const auto m = parse_moment(list.substr(0, comma))) o.added.push_back(*m);
+                list.remove_prefix(comma == std::string_view::npos ? list.size() : comma + 1);
+            }
+        }
+    }
+
+    Parsed& p_;
     std::vector<std::string> open_;  // the components we are in, in upper case
-    std::optional<RawEvent> ev_;
-    bool calendar_seen_ = false, broken_ = false;
+    std::optional<Observance> observance_;
 };
+
+// Events of one UID together, in the order their UIDs first appear.
+std::vector<Group> groups_of(const std::vector<RawEvent>& events) {
+    std::vector<Group> groups;
+    std::map<std::string, std::size_t> by_uid;
+    for (const RawEvent& ev : events) {
+        std::size_t at = groups.size();
+        if (!ev.uid.empty()) {
+            const auto [it, fresh] = by_uid.emplace(ev.uid, groups.size());
+            at = it->second;
+            if (fresh) groups.emplace_back();
+        } else {
+            groups.emplace_back();
+        }
+        Group& g = groups[at];
+        if (ev.recurrence_id) {
+            g.changed.push_back(&ev);
+        } else if (!g.master) {
+            g.master = &ev;
+        } else {
+            // The same UID twice with no RECURRENCE-ID: two events.
+            groups.emplace_back();
+            groups.back().master = &ev;
+        }
+    }
+    return groups;
+}
 
 }  // namespace
 
-IncomingEvents events_from_icalendar(const std::string& text) {
+IncomingEvents events_from_icalendar(const std::string& text, const CivilDate& today) {
+    std::string_view body = text;
+    // A byte-order mark and blank lines before BEGIN:VCALENDAR, as some programs write.
+    if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
+    body.remove_prefix(std::min(body.size(), body.find_first_not_of(" \t\r\n")));
     IncomingEvents out;
-    Components components(out);
-    const auto err =
-        for_each_content_line(text, [&](const ContentLine& cl) { components.line(cl); });
+    Parsed parsed;
+    Collector collector(parsed);
+    bool broken = false;
+    const auto err = for_each_content_line(body, [&](const ContentLine& cl) {
+        if (!broken) broken = !collector.line(cl);
+    });
     if (err) {
-        out = {};
         out.error = "ligne " + std::to_string(err->line) + " : " + err->what;
         return out;
     }
-    if (out.error) return out;
-    if (!components.whole()) {
-        out = {};
+    if (broken || !collector.finished()) {
         out.error = kNotACalendar;
+        return out;
+    }
+    CalendarZones zones;
+    for (auto& [tzid, observances] : parsed.zones) {
+        if (!tzid.empty()) zones.define(tzid, std::move(observances));
+    }
+    Reader reader(out, zones, today);
+    for (const Group& g : groups_of(parsed.events)) {
+        reader.group(g);
+        if (out.error) return {{}, {}, out.error, {}};
     }
     return out;
 }

@@ -51,14 +51,6 @@ std::string date_value(const CivilDate& d) {
     return buf;
 }
 
-// A yearly event says so by its rule: its text loses the diary's "*" mark.
-std::string_view summary_of(const OutgoingEvent& e) {
-    std::string_view text = e.text;
-    if (e.kind != EventKind::anniversary || !text.starts_with('*')) return text;
-    const auto kept = text.find_first_not_of("* ");
-    return kept == std::string_view::npos ? text : text.substr(kept);
-}
-
 void append_event(std::string& out, const OutgoingEvent& e, const std::string& stamp) {
     out += "BEGIN:VEVENT\r\n";
     append_line(out, "UID:" + escaped_text(e.uid));
@@ -66,7 +58,10 @@ void append_event(std::string& out, const OutgoingEvent& e, const std::string& s
     out += "DTSTART;VALUE=DATE:" + date_value(e.date) + "\r\n";
     // Some calendars want the end of an all-day event: the next day, excluded.
     out += "DTEND;VALUE=DATE:" + date_value(next_day(e.date)) + "\r\n";
-    append_line(out, "SUMMARY:" + escaped_text(summary_of(e)));
+    const std::string_view summary = calendar_summary(e.text);
+    append_line(out, "SUMMARY:" + escaped_text(summary));
+    if (summary != e.text)
+        append_line(out, std::string(kDiaryTextProperty) + ":" + escaped_text(e.text));
     out += "TRANSP:TRANSPARENT\r\n";
     if (e.kind == EventKind::anniversary) {
         out += "RRULE:FREQ=YEARLY";

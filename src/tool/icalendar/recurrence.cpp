@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 
 namespace qv {
 namespace {
@@ -134,11 +135,44 @@ bool matches_by_parts(const RecurrenceRule& r, const Day& d) {
     return r.by_day.empty() || matches_weekday(r, d);
 }
 
-bool matches(const RecurrenceRule& r, const Day& start, const Day& d) {
+// Every part but BYSETPOS.
+bool matches_parts(const RecurrenceRule& r, const Day& start, const Day& d) {
     if (!in_period(r, start, d) || !matches_by_parts(r, d)) return false;
     if (r.by_day.empty() && r.by_month_day.empty() && r.by_year_day.empty())
         return on_starts_day(r, start, d);
     return true;
+}
+
+// The first and last days of the rule's period that holds `d`.
+std::pair<std::int64_t, std::int64_t> period_of(const RecurrenceRule& r, const Day& d) {
+    if (r.freq == "WEEKLY") {
+        const std::int64_t first = d.days - (d.weekday - r.week_start + 7) % 7;
+        return {first, first + 6};
+    }
+    if (r.freq == "MONTHLY") return {d.days - d.date.day + 1, d.days - d.date.day + d.month_length};
+    if (r.freq == "YEARLY") return {d.days - d.year_day + 1, d.days - d.year_day + d.year_length};
+    return {d.days, d.days};
+}
+
+// The days of a period that BYSETPOS keeps; `budget` pays for each day looked at.
+std::vector<std::int64_t> kept_in_period(const RecurrenceRule& r, const Day& start,
+                                         std::pair<std::int64_t, std::int64_t> period,
+                                         long& budget) {
+    std::vector<std::int64_t> dates, kept;
+    for (std::int64_t d = period.first; d <= period.second && --budget >= 0; ++d)
+        if (matches_parts(r, start, day_at(d))) dates.push_back(d);
+    const int total = static_cast<int>(dates.size());
+    for (int i = 0; i < total; ++i)
+        if (matches_counted(r.by_set_pos, i + 1, total)) kept.push_back(dates[i]);
+    return kept;
+}
+
+bool matches(const RecurrenceRule& r, const Day& start, const Day& d) {
+    if (!matches_parts(r, start, d)) return false;
+    if (r.by_set_pos.empty()) return true;
+    long budget = 366;
+    const auto kept = kept_in_period(r, start, period_of(r, d), budget);
+    return std::binary_search(kept.begin(), kept.end(), d.days);
 }
 
 // The BY parts and WKST; any other part is one a day-by-day reading cannot follow.
@@ -152,7 +186,10 @@ bool take_list_part(RecurrenceRule& r, const std::string& name, const std::strin
         if (d) r.week_start = *d;
         return d.has_value();
     }
-    r.beyond_days = true;  // BYWEEKNO, BYSETPOS, BYHOUR...
+    if (name == "BYSETPOS") return integers(v, r.by_set_pos) && !contains(r.by_set_pos, 0);
+    // Times of the day: the same days, several times each.
+    if (name == "BYHOUR" || name == "BYMINUTE" || name == "BYSECOND") return true;
+    r.beyond_days = true;  // BYWEEKNO and the like
     return true;
 }
 
@@ -223,7 +260,7 @@ bool none_or_only(const std::vector<int>& list, int value) {
 
 std::optional<std::pair<int, int>> plain_yearly(const RecurrenceRule& r, const CivilDate& start) {
     if (r.freq != "YEARLY" || r.interval != 1 || r.count || r.until || r.beyond_days ||
-        !r.by_day.empty())
+        !r.by_day.empty() || !r.by_set_pos.empty())
         return std::nullopt;
     if (!r.by_year_day.empty()) return yearly_by_year_day(r, start);
     if (!none_or_only(r.by_month, start.month) || !none_or_only(r.by_month_day, start.day))
@@ -231,24 +268,118 @@ std::optional<std::pair<int, int>> plain_yearly(const RecurrenceRule& r, const C
     return std::pair{start.day, start.month};
 }
 
-std::optional<CivilDate> first_occurrence(const RecurrenceRule& r, const CivilDate& start,
-                                          const std::vector<std::int64_t>& excluded, long& budget) {
-    auto is_excluded = [&](std::int64_t d) {
-        return std::binary_search(excluded.begin(), excluded.end(), d);
-    };
-    const Day first = day_at(civil_days(start));
-    if (!is_excluded(first.days)) return start;
-    if (r.beyond_days) return std::nullopt;
-    std::int64_t last = civil_days({31, 12, 2099});
-    if (r.until) last = std::min(last, civil_days(*r.until));
-    int seen = 1;
-    for (std::int64_t d = first.days + 1; d <= last; ++d) {
-        if (--budget < 0) return std::nullopt;
-        const Day day = day_at(d);
-        if (!matches(r, first, day)) continue;
-        if (r.count && ++seen > *r.count) return std::nullopt;
-        if (!is_excluded(d)) return day.date;
+bool rule_falls_on(const RecurrenceRule& rule, const CivilDate& start, const CivilDate& day) {
+    return matches(rule, day_at(civil_days(start)), day_at(civil_days(day)));
+}
+
+namespace {
+
+class SeriesWalk {
+  public:
+    SeriesWalk(const Series& s, long& budget) : s_(s), budget_(budget) {
+        if (s.start) first_ = day_at(civil_days(*s.start));
+        last_ = civil_days({31, 12, 2099});
+        if (s.rule && s.rule->until) last_ = std::min(last_, civil_days(*s.rule->until));
     }
+
+    // The first date on or after `from` and the last before it, of the rule
+    // and of the added dates together.
+    void around(std::int64_t from, std::optional<std::int64_t>& next,
+                std::optional<std::int64_t>& before) {
+        rule_around(from, next, before);
+        for (const std::int64_t d : s_.added) {
+            if (excluded(d)) continue;
+            if (d >= from && (!next || d < *next)) next = d;
+            if (d < from && (!before || d > *before)) before = d;
+        }
+    }
+
+    bool out_of_budget() const { return budget_ < 0; }
+
+  private:
+    bool excluded(std::int64_t d) const {
+        return std::binary_search(s_.excluded.begin(), s_.excluded.end(), d);
+    }
+
+    // The start is a date of the series even when the rule would not give it.
+    bool is_date(std::int64_t d) {
+        if (d == first_.days) return true;
+        if (s_.rule->beyond_days) return false;
+        const Day day = day_at(d);
+        if (s_.rule->by_set_pos.empty()) return matches(*s_.rule, first_, day);
+        // Each period's dates are worked out once.
+        const auto period = period_of(*s_.rule, day);
+        auto found = kept_.find(period.first);
+        if (found == kept_.end())
+            found = kept_.emplace(period.first, kept_in_period(*s_.rule, first_, period, budget_))
+                        .first;
+        return std::binary_search(found->second.begin(), found->second.end(), d);
+    }
+
+    void rule_around(std::int64_t from, std::optional<std::int64_t>& next,
+                     std::optional<std::int64_t>& before) {
+        if (!s_.start) return;
+        if (!s_.rule) {
+            if (!excluded(first_.days)) (first_.days >= from ? next : before) = first_.days;
+        } else if (s_.rule->count) {
+            counted_around(from, next, before);
+        } else {
+            next = first_after(std::max(first_.days, from));
+            before = last_before(std::min(last_, from - 1));
+        }
+    }
+
+    // Counted from the start: every date before `from` is walked.
+    void counted_around(std::int64_t from, std::optional<std::int64_t>& next,
+                        std::optional<std::int64_t>& before) {
+        int seen = 0;
+        for (std::int64_t d = first_.days; d <= last_ && seen < *s_.rule->count; ++d) {
+            if (--budget_ < 0) return;
+            if (!is_date(d)) continue;
+            ++seen;
+            if (excluded(d)) continue;
+            if (d >= from) {
+                next = d;
+                return;
+            }
+            before = d;
+        }
+    }
+
+    std::optional<std::int64_t> first_after(std::int64_t from) {
+        for (std::int64_t d = from; d <= last_; ++d) {
+            if (--budget_ < 0) return std::nullopt;
+            if (is_date(d) && !excluded(d)) return d;
+        }
+        return std::nullopt;
+    }
+
+    std::optional<std::int64_t> last_before(std::int64_t from) {
+        for (std::int64_t d = from; d >= first_.days; --d) {
+            if (--budget_ < 0) return std::nullopt;
+            if (is_date(d) && !excluded(d)) return d;
+        }
+        return std::nullopt;
+    }
+
+    const Series& s_;
+    long& budget_;
+    std::map<std::int64_t, std::vector<std::int64_t>> kept_;  // by a period's first day
+    Day first_{};
+    std::int64_t last_ = 0;
+};
+
+}  // namespace
+
+std::optional<CivilDate> shown_date(const Series& series, const CivilDate& today, long& budget,
+                                    std::optional<CivilDate>& previous) {
+    SeriesWalk walk(series, budget);
+    std::optional<std::int64_t> next, before;
+    walk.around(civil_days(today), next, before);
+    if (walk.out_of_budget()) return std::nullopt;
+    if (before) previous = civil_from_days(*before);
+    if (next) return civil_from_days(*next);
+    if (before) return civil_from_days(*before);
     return std::nullopt;
 }
 

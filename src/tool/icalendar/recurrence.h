@@ -1,5 +1,5 @@
 // Recurrence rules (RRULE) of incoming events, seen day by day: which ones
-// are the diary's anniversaries, and the first date of the others.
+// are the diary's anniversaries, and the date the diary shows of the others.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,10 @@ struct RecurrenceRule {
     std::vector<int> by_month, by_month_day, by_year_day;
     std::vector<std::pair<int, int>> by_day;  // (ordinal, 0 = every; weekday, 0 = Sunday)
     int week_start = 1;                       // Monday
-    // Parts that a day-by-day reading cannot follow (BYWEEKNO, BYSETPOS, times).
+    // Positions among the dates of each period (BYSETPOS: 1 the first, -1 the last).
+    std::vector<int> by_set_pos;
+    // Parts that a day-by-day reading cannot follow (BYWEEKNO, frequencies
+    // below a day); the times of a day (BYHOUR...) change no date.
     bool beyond_days = false;
 };
 
@@ -37,10 +40,24 @@ std::optional<std::pair<int, int>> plain_yearly(const RecurrenceRule& rule, cons
 // cannot make an import slow.
 inline constexpr long kRecurrenceBudget = 2'000'000;  // the messages say "2 000 000"
 
-// The first date of the rule from `start` (which counts as the first) that is
-// not in `excluded` (days of civil_days, sorted), up to the end of 2099; nullopt when
-// there is none, or when `budget` runs out (then set below 0).
-std::optional<CivilDate> first_occurrence(const RecurrenceRule& rule, const CivilDate& start,
-                                          const std::vector<std::int64_t>& excluded, long& budget);
+// Whether the rule, begun on `start`, falls on `day` (its count and end aside).
+bool rule_falls_on(const RecurrenceRule& rule, const CivilDate& start, const CivilDate& day);
+
+// The dates of a series: its rule's from `start` (which counts as the first),
+// the dates added to it (RDATE, occurrences moved onto them), less the
+// dates excluded (EXDATE, occurrences moved away or cancelled). Days are
+// those of civil_days, sorted.
+struct Series {
+    std::optional<CivilDate> start;  // none when only added dates make it
+    std::optional<RecurrenceRule> rule;
+    std::vector<std::int64_t> added, excluded;
+};
+
+// The date of the series the diary shows: the first on or after `today`, or
+// the last one when all are past, up to the end of 2099; `previous` is the
+// last before `today`, when there is one. Nothing when every date is
+// excluded, or when `budget` runs out (then set below 0).
+std::optional<CivilDate> shown_date(const Series& series, const CivilDate& today, long& budget,
+                                    std::optional<CivilDate>& previous);
 
 }  // namespace qv

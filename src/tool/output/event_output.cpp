@@ -90,7 +90,8 @@ std::string text_lines(const std::vector<Occurrence>& list, bool colour) {
         const EventRecord& e = o.event;
         char count[16];
         std::snprintf(count, sizeof count, "%*d", width, std::abs(o.days));
-        const std::string line = list_date(e.day, e.month, e.year) + " " +
+        const CivilDate on = actual_date(e.day, e.month, e.year);
+        const std::string line = list_date(on.day, on.month, on.year) + " " +
                                  weekday_abbrev(o.day_number) + " " + count + " " + meaning(o) +
                                  " " + printable(to_utf8(e.text));
         // The colour ends before the line does, so the terminal is left as found.

@@ -12,8 +12,8 @@ namespace qv {
 // How agenda, liste and chercher print their events.
 enum class OutputFormat { text, tsv, json };
 
-// Text: date as the list shows it, weekday, days from today without a sign,
-// what they mean ("en retard", "aujourd'hui", "à venir" inside the critical
+// Text: the day it falls on in the list's form (29/2 of a common year is 1/3), weekday, days from
+// today without a sign, what they mean ("en retard", "aujourd'hui", "à venir" inside the critical
 // window, "passé" or "plus tard" outside it) and the text; with `colour` the
 // events of the window take the list's colours.
 // TSV: ISO date, days from today without a sign, the same word, text.

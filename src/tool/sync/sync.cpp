@@ -81,9 +81,11 @@ void print_plan(const SyncPlan& plan, const EventTable& table, std::ostream& out
     for (const FileWrite& w : plan.written) replaced += w.replaces;
     out << "Dossier : " << plan.written.size() - replaced << " fichier(s) écrit(s), " << replaced
         << " remplacé(s), " << plan.removed.size() << " supprimé(s)\n";
+    // A new file's name is drawn when it is written: the trial run names none.
     for (const FileWrite& w : plan.written)
-        out << (w.replaces ? "  remplacé   " : "  écrit      ") << w.name << " : " << w.what
-            << "\n";
+        out << (w.replaces ? "  remplacé   " + printable(w.name)
+                           : std::string("  écrit      nouveau fichier"))
+            << " : " << w.what << "\n";
     for (const FileRemoval& r : plan.removed)
         out << "  supprimé   " << printable(r.name) << " : " << r.what << "\n";
 }
@@ -107,26 +109,32 @@ const std::string kNothingSynced = " ; rien n'a été synchronisé";
 
 // The state of the last sync with this vdir, empty before the first one; a
 // message when it cannot be used.
-std::optional<std::string> read_last_state(const std::string& state_path, std::string& old_text,
-                                           SyncState& state) {
+// A state that cannot be read never stops the syncs: this one runs as a
+// first one, which ties the events found on both sides, and writes it anew.
+// What was done instead, for the user.
+std::vector<std::string> read_last_state(const std::string& state_path, std::string& old_text,
+                                         SyncState& state) {
+    const std::string as_first =
+        " ; synchronisation faite comme une première (les événements présents des deux côtés y "
+        "sont reconnus, rien n'est perdu ni doublé), l'état est réécrit";
     switch (read_state(state_path, old_text)) {
         case StateRead::absent:
-            return std::nullopt;
+            return {};
         case StateRead::unreadable:
-            return "lecture de l'état " + quoted(state_path) +
-                   " impossible : " + read_reason(errno) + kNothingSynced;
+            return {"lecture de l'état " + quoted(state_path) +
+                    " impossible : " + read_reason(errno) + as_first};
         case StateRead::read:
             break;
     }
-    auto parsed = parse_sync_state(old_text);
-    if (!parsed)
-        return "état de synchronisation " + quoted(state_path) +
-               " illisible ; supprimez-le pour repartir d'une première "
-               "synchronisation (les événements présents des deux côtés y sont "
-               "reconnus)" +
-               kNothingSynced;
-    state = std::move(*parsed);
-    return std::nullopt;
+    StateText parsed = parse_sync_state(old_text);
+    state = std::move(parsed.state);
+    if (!parsed.recognised)
+        return {"état de synchronisation " + quoted(state_path) + " illisible" + as_first};
+    if (parsed.unreadable_lines == 0) return {};
+    return {"état de synchronisation " + quoted(state_path) + " : " +
+            std::to_string(parsed.unreadable_lines) +
+            " ligne(s) illisible(s) laissée(s) de côté ; leurs fichiers sont repris comme à une "
+            "première synchronisation, l'état est réécrit"};
 }
 
 // The plan's files written into the vdir and its removals made.
@@ -184,7 +192,7 @@ SyncOutcome sync_with_vdir(const SyncRun& run, EventTable& table, const Settings
     const std::string state_path = join_path(state_folder, state_name.c_str());
     std::string old_text;
     SyncState state;
-    if (auto failure = read_last_state(state_path, old_text, state)) return failed(*failure);
+    const std::vector<std::string> state_notes = read_last_state(state_path, old_text, state);
     state.vdir = full;
 
     const VdirListing listing = read_vdir(full);
@@ -202,6 +210,8 @@ SyncOutcome sync_with_vdir(const SyncRun& run, EventTable& table, const Settings
                       std::to_string(MAX_EVENTS) + " au plus)" + kNothingSynced);
 
     // File names and texts come from other programs: no control character reaches the terminal.
+    for (const std::string& n : state_notes)
+        err << "quovarin-outil : note : " << printable(n) << "\n";
     for (const std::string& n : plan.notes)
         err << "quovarin-outil : note : " << printable(n) << "\n";
     for (const std::string& c : plan.conflicts)

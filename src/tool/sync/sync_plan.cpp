@@ -11,6 +11,7 @@
 #include "tool/events/export_events.h"
 #include "tool/events/import_plan.h"
 #include "tool/events/incoming_event.h"
+#include "tool/events/text_encoding.h"
 #include "tool/icalendar/icalendar_writer.h"
 
 namespace qv {
@@ -29,20 +30,53 @@ struct ItemEvent {
     std::optional<EventRecord> record;
     std::string why_not;
     std::vector<std::string> notes;
+    bool cancelled = false;    // the file says the event is off
+    bool approximate = false;  // the diary holds only one date of it
+    std::vector<CivilDate> also_on;
 };
 
 ItemEvent event_of_item(const VdirItem& item, const CivilDate& today) {
-    if (!item.regular) return {std::nullopt, "pas un fichier ordinaire", {}};
-    const IncomingEvents in = events_from_icalendar(item.content);
-    if (in.error) return {std::nullopt, *in.error, {}};
-    if (in.events.empty())
-        return {std::nullopt, "aucun événement à reprendre (tâche, note ou événement annulé)", {}};
-    if (in.events.size() > 1)
-        return {std::nullopt, "plusieurs événements dans un seul fichier", {}};
-    IncomingRecord r = record_for_import(in.events.front(), today);
-    if (r.error) return {std::nullopt, *r.error, {}};
-    if (!r.record) return {std::nullopt, *r.note, {}};
-    return {std::move(r.record), {}, in.notes};
+    ItemEvent out;
+    if (!item.regular) {
+        out.why_not = "pas un fichier ordinaire";
+        return out;
+    }
+    const DecodedText text = to_utf8_text(item.content);
+    const IncomingEvents in = events_from_icalendar(text.utf8, today);
+    if (in.error) {
+        out.why_not = *in.error;
+        return out;
+    }
+    if (in.events.size() > 1) {
+        out.why_not = "plusieurs événements dans un seul fichier";
+        return out;
+    }
+    if (in.events.empty()) {
+        out.cancelled = !in.cancelled.empty();
+        out.why_not = in.notes.empty() ? "aucun événement à reprendre (tâche, note ou journal)"
+                                       : in.notes.front();
+        return out;
+    }
+    if (text.encoding == SourceEncoding::windows1252)
+        out.notes.emplace_back("pas en UTF-8 : lu en Windows-1252");
+    out.notes.insert(out.notes.end(), in.notes.begin(), in.notes.end());
+    const IncomingEvent& e = in.events.front();
+    IncomingRecord r = record_for_import(e, today);
+    if (!r.record) {
+        out.why_not = std::move(*r.left_out);
+        return out;
+    }
+    if (r.note) out.notes.push_back(std::move(*r.note));
+    out.record = std::move(r.record);
+    out.approximate = e.approximate;
+    out.also_on = e.also_on;
+    return out;
+}
+
+// Said once: a reason that already says the file is left aside is not
+// followed by the same words again.
+std::string left_aside(const std::string& why) {
+    return why.ends_with("laissé de côté") ? why : why + " ; laissé de côté";
 }
 
 class Planner {
@@ -91,6 +125,27 @@ class Planner {
         return slot;
     }
 
+    // The diary event an item's event is, on its own day or on a day an
+    // earlier reading may have put it on (another zone, the series' date
+    // before today): the key claimed, or nothing.
+    struct Claimed {
+        int slot = 0;
+        EventKey key;
+    };
+    std::optional<Claimed> claim(const ItemEvent& ev) {
+        const EventKey key = key_of(*ev.record);
+        if (const int slot = claim(key)) return Claimed{slot, key};
+        if (key.kind != EventKind::dated) return std::nullopt;
+        for (const CivilDate& d : ev.also_on) {
+            EventKey other = key;
+            other.day = d.day;
+            other.month = d.month;
+            other.year = d.year;
+            if (const int slot = claim(other)) return Claimed{slot, other};
+        }
+        return std::nullopt;
+    }
+
     int feast_year(const EventKey& k) const {
         return k.kind == EventKind::feast ? in_.today.year : 0;
     }
@@ -109,13 +164,20 @@ class Planner {
         const int slot = claim(*e.event);
         if (!slot) return settle_without_event(e, item, changed);
         if (!item) return plan_.deleted.push_back({slot, e.file});
-        if (!changed) return keep(e, slot);
+        if (!changed) return e.approximate ? follow(e, *item, slot) : keep(e, slot);
         take_change(e, *item, slot);
     }
 
     // The diary no longer holds the entry's event.
     void settle_without_event(const SyncEntry& e, const VdirItem* item, bool changed) {
-        if (item && !changed) {
+        if (item && !changed && e.approximate) {
+            // The diary's copy was only a glimpse of the file: the file stays,
+            // and comes back only once it changes.
+            plan_.notes.push_back(item->name + " : « " + describe(*e.event) +
+                                  " » supprimé de l'agenda, qui n'en tenait qu'une approximation "
+                                  "; le fichier reste dans le dossier");
+            plan_.state.entries.push_back({e.file, e.fingerprint, std::nullopt, 0, false});
+        } else if (item && !changed) {
             plan_.removed.push_back({e.file, describe(*e.event)});
         } else if (item) {
             pending_.push_back({item, e});
@@ -137,18 +199,40 @@ class Planner {
         plan_.state.entries.push_back(kept);
     }
 
+    // A series the diary holds by one date: once that date has passed, the
+    // diary's event moves on to the next one; the file is left as it is.
+    void follow(const SyncEntry& e, const VdirItem& item, int slot) {
+        ItemEvent ev = event_of_item(item, in_.today);
+        if (!ev.record || key_of(*ev.record) == *e.event) return plan_.state.entries.push_back(e);
+        for (const std::string& n : ev.notes) plan_.notes.push_back(item.name + " : " + n);
+        const EventKey key = key_of(*ev.record);
+        plan_.state.entries.push_back({e.file, e.fingerprint, key, feast_year(key), true});
+        plan_.replaced.push_back({slot, std::move(*ev.record), item.name});
+    }
+
     // The file changed and its event did not: the file's version wins.
     void take_change(const SyncEntry& e, const VdirItem& item, int slot) {
         ItemEvent ev = event_of_item(item, in_.today);
+        const std::uint64_t print = fingerprint(item.content);
+        if (ev.cancelled) {
+            // Called off elsewhere: a deletion; the file is reported once.
+            plan_.notes.push_back(item.name + " : " + ev.why_not + " ; « " + describe(*e.event) +
+                                  " » est supprimé de l'agenda");
+            plan_.deleted.push_back({slot, item.name});
+            plan_.state.entries.push_back({item.name, print, std::nullopt, 0, false});
+            return;
+        }
         if (!ev.record) {
+            // Said once: the file's new content is remembered, and it is no
+            // longer the diary's to delete.
             plan_.notes.push_back(item.name + " : " + ev.why_not +
                                   " ; laissé tel quel, l'événement de l'agenda est gardé");
-            plan_.state.entries.push_back(e);
+            plan_.state.entries.push_back({item.name, print, e.event, e.feast_year, true});
             return;
         }
         for (const std::string& n : ev.notes) plan_.notes.push_back(item.name + " : " + n);
         const EventKey key = key_of(*ev.record);
-        plan_.state.entries.push_back({item.name, fingerprint(item.content), key, feast_year(key)});
+        plan_.state.entries.push_back({item.name, print, key, feast_year(key), ev.approximate});
         if (key != *e.event) plan_.replaced.push_back({slot, std::move(*ev.record), item.name});
     }
 
@@ -158,16 +242,30 @@ class Planner {
         ItemEvent ev = event_of_item(item, in_.today);
         const std::uint64_t print = fingerprint(item.content);
         if (!ev.record) {
-            plan_.notes.push_back(item.name + " : " + ev.why_not + " ; laissé de côté");
-            plan_.state.entries.push_back({item.name, print, std::nullopt, 0});
+            plan_.notes.push_back(item.name + " : " + left_aside(ev.why_not));
+            plan_.state.entries.push_back({item.name, print, std::nullopt, 0, false});
+            // Cancelled here, changed in the diary: the diary's new version
+            // is sent and reported.
+            if (ev.cancelled && p.was) gone_.push_back(*p.was->event);
             return;
         }
         for (const std::string& n : ev.notes) plan_.notes.push_back(item.name + " : " + n);
-        const EventKey key = key_of(*ev.record);
-        plan_.state.entries.push_back({item.name, print, key, feast_year(key)});
         // Already in the diary: entered on both sides, or added by a sync
         // stopped before it could keep its state.
-        if (claim(key)) return;
+        const EventKey key = key_of(*ev.record);
+        if (const auto claimed = claim(ev)) {
+            // A series found on its date before today moves on to the next one
+            // at once; an instant read in another zone keeps the diary's day.
+            if (ev.approximate && claimed->key != key) {
+                plan_.state.entries.push_back({item.name, print, key, feast_year(key), true});
+                plan_.replaced.push_back({claimed->slot, std::move(*ev.record), item.name});
+                return;
+            }
+            plan_.state.entries.push_back(
+                {item.name, print, claimed->key, feast_year(claimed->key), ev.approximate});
+            return;
+        }
+        plan_.state.entries.push_back({item.name, print, key, feast_year(key), ev.approximate});
         if (p.was) {
             plan_.conflicts.push_back(
                 item.name + " : « " + describe(*p.was->event) +
@@ -196,7 +294,8 @@ class Planner {
             FileWrite w = file_for(in_.table[slot], uid, false);
             const EventKey key = key_of(in_.table[slot]);
             report_changed_and_deleted(key, in_.table[slot]);
-            plan_.state.entries.push_back({w.name, fingerprint(w.content), key, feast_year(key)});
+            plan_.state.entries.push_back(
+                {w.name, fingerprint(w.content), key, feast_year(key), false});
             plan_.written.push_back(std::move(w));
         }
     }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <set>
 #include <sstream>
 
 #include "dates/event_kind.h"
@@ -10,7 +11,9 @@
 namespace qv {
 namespace {
 
-constexpr const char* kHeader = "quovarin-outil sync 1";
+constexpr const char* kHeader = "quovarin-outil sync 2";
+// Its lines have no last field and their names were written raw.
+constexpr const char* kFirstHeader = "quovarin-outil sync 1";
 
 // Blanks, tabs, line ends and bytes outside ASCII as %XX, so that one entry is
 // one line and the text comes back byte for byte.
@@ -88,9 +91,23 @@ bool take_event(SyncEntry& e, char letter, int day, int month, int year, const s
     return true;
 }
 
-std::optional<SyncEntry> parse_entry(const std::string& line) {
-    const auto f = fields(line);
-    if (f.size() != 7 || !plain_item_name(f[0]) || f[1].size() != 16 || f[2].size() != 1)
+// The name and the last field: a line of the first form has no last field
+// and its name written raw.
+bool take_name_and_flag(std::vector<std::string>& f, bool first_form, bool& approximate) {
+    approximate = false;
+    if (first_form) return f.size() == 7 && plain_item_name(f[0]);
+    if (f.size() != 8 || (f[7] != "~" && f[7] != "=")) return false;
+    approximate = f[7] == "~";
+    auto name = unescaped(f[0]);
+    if (!name) return false;
+    f[0] = std::move(*name);
+    return plain_item_name(f[0]);
+}
+
+std::optional<SyncEntry> parse_entry(const std::string& line, bool first_form) {
+    auto f = fields(line);
+    bool approximate = false;
+    if (!take_name_and_flag(f, first_form, approximate) || f[1].size() != 16 || f[2].size() != 1)
         return std::nullopt;
     std::uint64_t print = 0;
     const auto [end, ec] = std::from_chars(f[1].data(), f[1].data() + 16, print, 16);
@@ -98,7 +115,7 @@ std::optional<SyncEntry> parse_entry(const std::string& line) {
     const auto text = unescaped(f[6]);
     if (ec != std::errc() || end != f[1].data() + 16 || !day || !month || !year || !text)
         return std::nullopt;
-    SyncEntry e{f[0], print, std::nullopt, 0};
+    SyncEntry e{f[0], print, std::nullopt, 0, approximate};
     if (!take_event(e, f[2][0], static_cast<int>(*day), static_cast<int>(*month),
                     static_cast<int>(*year), *text))
         return std::nullopt;
@@ -141,35 +158,43 @@ std::string format_sync_state(const SyncState& state) {
         char head[64];
         std::snprintf(head, sizeof head, "\t%016llx\t",
                       static_cast<unsigned long long>(e.fingerprint));
-        out += e.file + head;
+        out += escaped(e.file) + head;
         if (!e.event) {
-            out += "-\t0\t0\t0\t\n";
-            continue;
+            out += "-\t0\t0\t0\t";
+        } else {
+            const EventKey& k = *e.event;
+            const int year = k.kind == EventKind::feast ? e.feast_year : k.year;
+            out += std::string(1, kind_letter(k.kind)) + "\t" + std::to_string(k.day) + "\t" +
+                   std::to_string(k.month) + "\t" + std::to_string(year) + "\t" + escaped(k.text);
         }
-        const EventKey& k = *e.event;
-        const int year = k.kind == EventKind::feast ? e.feast_year : k.year;
-        out += std::string(1, kind_letter(k.kind)) + "\t" + std::to_string(k.day) + "\t" +
-               std::to_string(k.month) + "\t" + std::to_string(year) + "\t" + escaped(k.text) +
-               "\n";
+        out += e.approximate ? "\t~\n" : "\t=\n";
     }
     return out;
 }
 
-std::optional<SyncState> parse_sync_state(const std::string& text) {
+StateText parse_sync_state(const std::string& text) {
     std::istringstream in(text);
     std::string line;
-    if (!std::getline(in, line) || line != kHeader) return std::nullopt;
-    if (!std::getline(in, line) || !line.starts_with("dossier\t")) return std::nullopt;
-    SyncState state;
+    StateText read;
+    read.recognised = false;
+    if (!std::getline(in, line) || (line != kHeader && line != kFirstHeader)) return read;
+    const bool first_form = line == kFirstHeader;
+    if (!std::getline(in, line) || !line.starts_with("dossier\t")) return read;
     const auto vdir = unescaped(line.substr(8));
-    if (!vdir) return std::nullopt;
-    state.vdir = *vdir;
+    if (!vdir) return read;
+    read.recognised = true;
+    read.state.vdir = *vdir;
+    std::set<std::string> names;
     while (std::getline(in, line)) {
-        auto e = parse_entry(line);
-        if (!e) return std::nullopt;
-        state.entries.push_back(std::move(*e));
+        auto e = parse_entry(line, first_form);
+        // A file spoken of twice is tied to one event only.
+        if (e && names.insert(e->file).second) {
+            read.state.entries.push_back(std::move(*e));
+        } else {
+            ++read.unreadable_lines;
+        }
     }
-    return state;
+    return read;
 }
 
 }  // namespace qv

@@ -33,6 +33,10 @@ struct SyncEntry {
     // the diary can take, remembered so that it is reported only once.
     std::optional<EventKey> event;
     int feast_year = 0;  // a feast's file holds its date of this year
+    // The diary holds only an approximation of the file (one date of a
+    // series, the first day of several, or the event a file no longer
+    // holds): the file is never deleted or rewritten because of the diary.
+    bool approximate = false;
     bool operator==(const SyncEntry&) const = default;
 };
 
@@ -47,7 +51,14 @@ std::uint64_t fingerprint(const std::string& bytes);
 std::string sync_state_name(const std::string& vdir_full_path);
 
 std::string format_sync_state(const SyncState& state);
-// Nothing when the text is not a state this program wrote.
-std::optional<SyncState> parse_sync_state(const std::string& text);
+
+// A state as read back: the lines that cannot be read are left out and
+// counted; a text that is no state of this program gives an empty one.
+struct StateText {
+    SyncState state;
+    bool recognised = true;
+    int unreadable_lines = 0;
+};
+StateText parse_sync_state(const std::string& text);
 
 }  // namespace qv

@@ -69,7 +69,7 @@ int import_events(const ToolOptions& o, ToolStreams& io) {
         note(io.err, quoted(name) + " n'est pas en UTF-8 : lu en Windows-1252");
     const std::string& text = decoded.utf8;
     const IncomingEvents incoming = input_format(o, input, text) == FileFormat::icalendar
-                                        ? events_from_icalendar(text)
+                                        ? events_from_icalendar(text, today_of(o))
                                         : events_from_csv(text);
     if (incoming.error)
         throw Failure{quoted(name) + ", " + *incoming.error + " ; rien n'a été importé"};

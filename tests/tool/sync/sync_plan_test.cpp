@@ -134,13 +134,13 @@ const std::vector<Case>& cases() {
          [](World&) {},
          {},
          {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste", "20/09/2026 Vendanges"},
-         {"* Jour de Pâques", "Dentiste", "Vendanges"}},
+         {"Dentiste", "Jour de Pâques", "Vendanges"}},
         {"new in the diary",
          [](World& w) { w.add(event(1, 1, 2026, "* Jour de l'an")); },
          {0, 0, 0, 1, 0, 0},
          {"01/01/2026 * Jour de l'an", "05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste",
           "20/09/2026 Vendanges"},
-         {"* Jour de Pâques", "Dentiste", "Jour de l'an", "Vendanges"}},
+         {"Dentiste", "Jour de Pâques", "Jour de l'an", "Vendanges"}},
         {"new in the vdir, a timed event with an alarm",
          [](World& w) {
              w.files["x.ics"] = item("x@phone", ":20260618T093000", "Cinéma",
@@ -150,7 +150,7 @@ const std::vector<Case>& cases() {
          {1, 0, 0, 0, 0, 0},
          {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste", "18/06/2026 Cinéma",
           "20/09/2026 Vendanges"},
-         {"* Jour de Pâques", "Cinéma", "Dentiste", "Vendanges"}},
+         {"Cinéma", "Dentiste", "Jour de Pâques", "Vendanges"}},
         {"new in the vdir and in the diary alike: one event",
          [](World& w) {
              w.add(event(18, 6, 2026, "Cinéma"));
@@ -159,17 +159,17 @@ const std::vector<Case>& cases() {
          {},
          {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste", "18/06/2026 Cinéma",
           "20/09/2026 Vendanges"},
-         {"* Jour de Pâques", "Cinéma", "Dentiste", "Vendanges"}},
+         {"Cinéma", "Dentiste", "Jour de Pâques", "Vendanges"}},
         {"deleted in the diary",
          [](World& w) { w.remove("Dentiste"); },
          {0, 0, 0, 0, 1, 0},
          {"05/04/2026 * Jour de Pâques", "20/09/2026 Vendanges"},
-         {"* Jour de Pâques", "Vendanges"}},
+         {"Jour de Pâques", "Vendanges"}},
         {"file deleted",
          [](World& w) { w.files.erase(w.file_of("Vendanges")); },
          {0, 0, 1, 0, 0, 0},
          {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste"},
-         {"* Jour de Pâques", "Dentiste"}},
+         {"Dentiste", "Jour de Pâques"}},
         {"deleted on both sides",
          [](World& w) {
              w.files.erase(w.file_of("Vendanges"));
@@ -177,7 +177,7 @@ const std::vector<Case>& cases() {
          },
          {},
          {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste"},
-         {"* Jour de Pâques", "Dentiste"}},
+         {"Dentiste", "Jour de Pâques"}},
         {"file changed: the diary takes it, the file stays as it is",
          [](World& w) {
              const std::string name = w.file_of("Dentiste");
@@ -186,12 +186,12 @@ const std::vector<Case>& cases() {
          },
          {0, 1, 0, 0, 0, 0},
          {"05/04/2026 * Jour de Pâques", "13/05/2026 Dentiste 10h", "20/09/2026 Vendanges"},
-         {"* Jour de Pâques", "Dentiste 10h", "Vendanges"}},
+         {"Dentiste 10h", "Jour de Pâques", "Vendanges"}},
         {"file changed in what the diary does not hold: nothing to replace",
          [](World& w) { w.files[w.file_of("Dentiste")] += "\r\n"; },
          {},
          {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste", "20/09/2026 Vendanges"},
-         {"* Jour de Pâques", "Dentiste", "Vendanges"}},
+         {"Dentiste", "Jour de Pâques", "Vendanges"}},
         {"deleted in the diary, changed in the vdir: a conflict, the file's version kept",
          [](World& w) {
              const std::string name = w.file_of("Dentiste");
@@ -200,7 +200,7 @@ const std::vector<Case>& cases() {
          },
          {1, 0, 0, 0, 0, 1},
          {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste annulé ?", "20/09/2026 Vendanges"},
-         {"* Jour de Pâques", "Dentiste annulé ?", "Vendanges"}},
+         {"Dentiste annulé ?", "Jour de Pâques", "Vendanges"}},
         {"changed on both sides: both versions on both sides",
          [](World& w) {
              const std::string name = w.file_of("Vendanges");
@@ -211,7 +211,7 @@ const std::vector<Case>& cases() {
          {1, 0, 0, 1, 0, 1},
          {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste", "21/09/2026 Vendanges (serveur)",
           "22/09/2026 Vendanges (agenda)"},
-         {"* Jour de Pâques", "Dentiste", "Vendanges (agenda)", "Vendanges (serveur)"}},
+         {"Dentiste", "Jour de Pâques", "Vendanges (agenda)", "Vendanges (serveur)"}},
         {"deleted in the vdir, changed in the diary: told, the diary's version sent",
          [](World& w) {
              w.files.erase(w.file_of("Dentiste"));
@@ -220,7 +220,7 @@ const std::vector<Case>& cases() {
          },
          {0, 0, 0, 1, 0, 1},
          {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste à 10h", "20/09/2026 Vendanges"},
-         {"* Jour de Pâques", "Dentiste à 10h", "Vendanges"}},
+         {"Dentiste à 10h", "Jour de Pâques", "Vendanges"}},
         {"deleted on both sides and an unrelated new event: no conflict",
          [](World& w) {
              w.files.erase(w.file_of("Dentiste"));
@@ -229,7 +229,7 @@ const std::vector<Case>& cases() {
          },
          {0, 0, 0, 1, 0, 0},
          {"05/04/2026 * Jour de Pâques", "13/05/2026 Coiffeur", "20/09/2026 Vendanges"},
-         {"* Jour de Pâques", "Coiffeur", "Vendanges"}},
+         {"Coiffeur", "Jour de Pâques", "Vendanges"}},
         {"a to-do and a broken file are left alone",
          [](World& w) {
              w.files["todo.ics"] =
@@ -239,12 +239,12 @@ const std::vector<Case>& cases() {
          },
          {},
          {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste", "20/09/2026 Vendanges"},
-         {"* Jour de Pâques", "Dentiste", "Pain", "Sans date", "Vendanges"}},
+         {"Dentiste", "Jour de Pâques", "Pain", "Sans date", "Vendanges"}},
         {"an own file made unreadable: the diary's event is kept, the file too",
          [](World& w) { w.files[w.file_of("Dentiste")] = "garbage"; },
          {},
          {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste", "20/09/2026 Vendanges"},
-         {"* Jour de Pâques", "Vendanges", "garbage"}},
+         {"Jour de Pâques", "Vendanges", "garbage"}},
     };
     return all;
 }
@@ -307,7 +307,7 @@ TEST(SyncPlanTest, NewFileNamesAreUnusedUidsOfFileNameCharacters) {
 
 TEST(SyncPlanTest, AFeastsFileTakesTheDateOfANewYear) {
     World w = synced();
-    const std::string name = w.file_of("* Jour de Pâques");
+    const std::string name = w.file_of("Jour de Pâques");
     const SyncPlan p = w.sync(false, {1, 6, 2027});
     ASSERT_EQ(p.written.size(), 1u);
     EXPECT_EQ(p.written[0].name, name);
@@ -324,6 +324,102 @@ TEST(SyncPlanTest, NonEventsAreReportedOnceAndAgainWhenTheyChange) {
     EXPECT_TRUE(w.sync().notes.empty());
     w.files["todo.ics"] += "\r\n";
     EXPECT_EQ(w.sync().notes.size(), 1u);
+}
+
+// A tied file turned into a to-do is said once, and is no longer the diary's
+// to delete; one called off (STATUS:CANCELLED) deletes its event, once.
+TEST(SyncPlanTest, ATiedFileThatNoLongerHoldsItsEventIsSaidOnce) {
+    World w = synced();
+    const std::string dentist = w.file_of("Dentiste");
+    w.files[dentist] = "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:t\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+    const std::string harvest = w.file_of("Vendanges");
+    w.files[harvest] = item(harvest.substr(0, harvest.size() - 4), ";VALUE=DATE:20260920",
+                            "Vendanges", "STATUS:CANCELLED\r\n");
+    SyncPlan p = w.sync();
+    EXPECT_EQ(counts(p), (Counts{0, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(p.notes.size(), 2u);
+    EXPECT_EQ(w.diary(),
+              (std::vector<std::string>{"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste"}));
+    p = w.sync();
+    EXPECT_TRUE(p.notes.empty()) << p.notes[0];
+    EXPECT_EQ(counts(p), Counts{});
+    w.remove("Dentiste");
+    p = w.sync();
+    EXPECT_EQ(counts(p), Counts{});
+    EXPECT_TRUE(w.files.count(dentist)) << "the to-do was deleted";
+    EXPECT_TRUE(w.files.count(harvest)) << "the cancelled event's file was deleted";
+}
+
+// Called off elsewhere while the diary changed it (a deletion and a new
+// event): a conflict, both kept.
+TEST(SyncPlanTest, CancelledElsewhereAndChangedInTheDiaryKeepsBoth) {
+    World w = synced();
+    const std::string dentist = w.file_of("Dentiste");
+    w.files[dentist] = item(dentist.substr(0, dentist.size() - 4), ";VALUE=DATE:20260512",
+                            "Dentiste", "STATUS:CANCELLED\r\n");
+    w.remove("Dentiste");
+    w.add(event(12, 5, 2026, "Dentiste à 11h"));
+    const SyncPlan p = w.sync();
+    EXPECT_EQ(counts(p), (Counts{0, 0, 0, 1, 0, 1}));
+    EXPECT_NE(p.conflicts[0].find("Dentiste à 11h"), std::string::npos) << p.conflicts[0];
+    EXPECT_TRUE(w.files.count(dentist));
+    EXPECT_EQ(counts(w.sync()), Counts{});
+}
+
+// A series the diary holds by one date: the event moves on once that date has
+// passed, the file left as it is; deleting the diary's copy leaves the file,
+// which does not come back until it changes.
+TEST(SyncPlanTest, ASeriesIsFollowedAndNeverDeletedBecauseOfTheDiary) {
+    World w = synced();
+    w.files["club.ics"] = item("club", ";VALUE=DATE:20260105", "Club", "RRULE:FREQ=WEEKLY\r\n");
+    const std::string before = w.files["club.ics"];
+    SyncPlan p = w.sync();
+    EXPECT_EQ(counts(p), (Counts{1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(w.diary().front(), "01/06/2026 Club");
+    p = w.sync(false, {2, 6, 2026});
+    EXPECT_EQ(counts(p), (Counts{0, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(w.diary()[1], "08/06/2026 Club");
+    EXPECT_EQ(counts(w.sync(false, {3, 6, 2026})), Counts{});
+    EXPECT_EQ(w.files["club.ics"], before);
+
+    w.remove("Club");
+    p = w.sync(false, {3, 6, 2026});
+    EXPECT_EQ(counts(p), Counts{});
+    ASSERT_EQ(p.notes.size(), 1u);
+    EXPECT_NE(p.notes[0].find("le fichier reste dans le dossier"), std::string::npos);
+    EXPECT_EQ(w.files["club.ics"], before);
+    p = w.sync(false, {3, 6, 2026});
+    EXPECT_EQ(counts(p), Counts{});
+    EXPECT_TRUE(p.notes.empty());
+    w.files["club.ics"] =
+        item("club", ";VALUE=DATE:20260105", "Club de judo", "RRULE:FREQ=WEEKLY\r\n");
+    EXPECT_EQ(counts(w.sync(false, {3, 6, 2026})), (Counts{1, 0, 0, 0, 0, 0}));
+}
+
+// Without its state, a sync ties a timed file to its event whatever zone each
+// was read in, and a series to its date before today.
+TEST(SyncPlanTest, ALostStateDoublesNothing) {
+    World w;
+    w.add(event(11, 3, 2027, "Vol de nuit"));  // read in Paris: 07:30 UTC
+    w.add(event(29, 5, 2026, "Club"));         // last week's date of the series
+    w.files["vol.ics"] = item("vol", ";TZID=America/Los_Angeles:20270310T233000", "Vol de nuit");
+    w.files["club.ics"] = item("club", ";VALUE=DATE:20260501", "Club", "RRULE:FREQ=WEEKLY\r\n");
+    const SyncPlan p = w.sync();
+    EXPECT_EQ(counts(p), (Counts{0, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(w.diary(), (std::vector<std::string>{"05/06/2026 Club", "11/03/2027 Vol de nuit"}));
+    EXPECT_EQ(w.files.size(), 2u);
+    EXPECT_EQ(counts(w.sync()), Counts{});
+}
+
+TEST(SyncPlanTest, ATextChangedOnTheWayInIsSaidAsImportSaysIt) {
+    World w;
+    w.files["long.ics"] =
+        item("long", ";VALUE=DATE:20260701", std::string(200, 'x') + "\xF0\x9F\x8E\x89");
+    w.files["vide.ics"] = item("vide", ";VALUE=DATE:20260702", "");
+    const SyncPlan p = w.sync();
+    ASSERT_EQ(p.notes.size(), 2u);
+    EXPECT_NE(p.notes[0].find("texte coupé à 56 caractères"), std::string::npos) << p.notes[0];
+    EXPECT_EQ(p.notes[1], "vide.ics : UID vide : sans texte ; laissé de côté");
 }
 
 TEST(SyncPlanTest, EventsTheCalendarCannotHoldStayOutAndAreNamed) {

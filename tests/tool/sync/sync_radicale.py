@@ -268,15 +268,15 @@ TODO = "\r\n".join(["BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Phone//EN", "BE
 # ------------------------------------------------------------ one scenario
 
 class Context:
-    def __init__(self, server, root, name, tool):
-        self.name, self.tool = name, tool
+    def __init__(self, server, root, name, tool, calendar=None):
+        self.name, self.tool, self.server_ = name, tool, server
         self.root = os.path.join(root, name)
         self.diary = os.path.join(self.root, "agenda")
         self.vdir = os.path.join(self.root, "vdir")
         self.status = os.path.join(self.root, "status")
         for d in (self.diary, self.vdir, self.status):
             os.makedirs(d)
-        self.calendar = Calendar_(server, name)
+        self.calendar = calendar or Calendar_(server, name)
         self.config = os.path.join(self.root, "vdirsyncer.conf")
         with open(self.config, "w") as f:
             f.write(textwrap.dedent("""\
@@ -307,25 +307,29 @@ class Context:
             raise AssertionError("vdirsyncer %s: %d\n%s%s" % (args, r.returncode, r.stdout,
                                                               r.stderr))
 
-    def sync(self, *extra, strace=None):
+    def sync(self, *extra, strace=None, tz="UTC"):
         command = [self.tool, "--dossier", self.diary, "--date", TODAY, "sync", self.vdir]
         command += list(extra)
         if strace:
             command = ["strace", "-f", "-o", "/dev/null", "-e", "trace=" + strace[0], "-e",
                        "inject=%s:signal=KILL:when=%d" % strace] + command
-        r = subprocess.run(command, env=clean_env(), capture_output=True, text=True, timeout=120)
+        env = dict(clean_env(), TZ=tz)
+        r = subprocess.run(command, env=env, capture_output=True, text=True, timeout=120)
         self.log.append("$ %s\n-> %d\n%s%s" % (" ".join(command), r.returncode, r.stdout,
                                                r.stderr))
         return r
 
-    def cycle(self, status=0):
+    def cycle(self, status=0, tz="UTC", check=True):
         """The cycle of the README, then both sides checked."""
         self.vdirsyncer("sync")
-        r = self.sync()
+        r = self.sync(tz=tz)
         assert r.returncode == status, "sync ended with %d, not %d:\n%s%s" % (
             r.returncode, status, r.stdout, r.stderr)
         self.vdirsyncer("sync")
-        self.check()
+        if check:
+            self.check()
+        else:
+            check_diary(self.diary, self.expected)
         return r
 
     def check(self):
@@ -507,14 +511,160 @@ def dry_run_changes_nothing(ctx):
     synced(ctx)
     ctx.calendar.put("phone-1.ics", phone_event("p1", (2, 8, 2026), "Plage"))
     ctx.diary_remove("Vendanges")
+    ctx.diary_add((2, 9, 2026, "Rentrée"))
     ctx.vdirsyncer("sync")
     before = ctx.snapshot()
     r = ctx.sync("--essai")
     assert r.returncode == 0, r.stderr
     assert "Plage" in r.stdout and "Vendanges" in r.stdout, r.stdout
+    # The name of a new file is drawn when it is written: the trial shows none.
+    assert "écrit      nouveau fichier : 02/09/2026 Rentrée" in r.stdout, r.stdout
     assert ctx.snapshot() == before, "--essai wrote files"
     ctx.expected.append((2, 8, 2026, "Plage"))
     ctx.cycle()
+
+
+def cancelled_on_server_deletes_once(ctx):
+    """A phone calls an event off: the diary's event goes, said once, the file stays."""
+    synced(ctx)
+    uid, href = ctx.uid_of("Vendanges")
+    ctx.calendar.put(href.rsplit("/", 1)[1], phone_event(uid, (20, 9, 2026), "Vendanges")
+                     .replace("SUMMARY:", "STATUS:CANCELLED\r\nSUMMARY:"))
+    ctx.expected = [e for e in ctx.expected if e[3] != "Vendanges"]
+    r = ctx.cycle(check=False)
+    assert r.stderr.count("Vendanges") == 1 and "CANCELLED" in r.stderr, r.stderr
+    r = ctx.cycle(check=False)
+    assert r.stderr == "", "reported again: " + r.stderr
+    assert any("CANCELLED" in t for _, t in ctx.calendar.items().values()), "the file went"
+
+
+def series_shown_on_their_next_date(ctx):
+    """A weekly series begun in the past, and a phone's end on the diary's own
+    anniversary: the next date from today, the files never rewritten; deleting
+    the diary's copy of the series leaves it on the server."""
+    synced(ctx)
+    weekly = phone_event("club@phone", (4, 1, 2021), "Club", timed=False).replace(
+        "SUMMARY:", "RRULE:FREQ=WEEKLY\r\nSUMMARY:")
+    ctx.calendar.put("club.ics", weekly)
+    uid, href = ctx.uid_of("* Anniversaire de Léa")
+    text = ctx.calendar.items()[href][1]
+    ctx.calendar.put(href.rsplit("/", 1)[1],
+                     text.replace("RRULE:FREQ=YEARLY", "RRULE:FREQ=YEARLY;UNTIL=20301231"))
+    ctx.expected = [e for e in ctx.expected if e[3] != "* Anniversaire de Léa"]
+    # 1/6/2026 is a Monday: the series falls on it; Léa's next day is 14/2/2027.
+    ctx.expected += [(1, 6, 2026, "Club"), (14, 2, 2027, "Anniversaire de Léa")]
+    r = ctx.cycle(check=False)
+    assert "WEEKLY" in r.stderr and "YEARLY" in r.stderr, r.stderr
+    items = ctx.calendar.items()
+    ctx.cycle(check=False)
+    assert ctx.calendar.items() == items, "the server's files changed"
+    ctx.diary_remove("Club")
+    r = ctx.cycle(check=False)
+    assert "le fichier reste dans le dossier" in r.stderr, r.stderr
+    assert any("club@phone" in t for _, t in ctx.calendar.items().values()), "the series went"
+    r = ctx.cycle(check=False)
+    assert r.stderr == "", r.stderr
+
+
+OUTLOOK_ZONE = "\r\n".join([
+    "BEGIN:VTIMEZONE", "TZID:Pacific Standard Time", "BEGIN:STANDARD", "DTSTART:16010101T020000",
+    "TZOFFSETFROM:-0700", "TZOFFSETTO:-0800", "RRULE:FREQ=YEARLY;BYDAY=1SU;BYMONTH=11",
+    "END:STANDARD", "BEGIN:DAYLIGHT", "DTSTART:16010101T020000", "TZOFFSETFROM:-0800",
+    "TZOFFSETTO:-0700", "RRULE:FREQ=YEARLY;BYDAY=2SU;BYMONTH=3", "END:DAYLIGHT",
+    "END:VTIMEZONE"])
+
+
+def calendar_of(*events, zone=None):
+    lines = ["BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Phone//EN"] + ([zone] if zone else [])
+    for uid, props, summary in events:
+        lines += ["BEGIN:VEVENT", "UID:" + uid, "DTSTAMP:20260101T000000Z"] + props + [
+            "SUMMARY:" + summary, "END:VEVENT"]
+    return "\r\n".join(lines + ["END:VCALENDAR", ""])
+
+
+def phone_files_where_the_phone_shows_them(ctx):
+    """What a phone or Outlook sends: each on the day the phone shows it, what
+    is lost said event by event, once; the files never rewritten."""
+    synced(ctx)
+    long_text = "Réunion " * 25 + "🎉"
+    ctx.calendar.put("cours.ics", calendar_of(
+        ("cours@phone", ["DTSTART;VALUE=DATE:20270104", "RRULE:FREQ=WEEKLY"], "Cours"),
+        ("cours@phone", ["RECURRENCE-ID;VALUE=DATE:20270104", "DTSTART;VALUE=DATE:20270105"],
+         "Cours (déplacé)")))
+    # (A lone occurrence, an invitation without its series, is refused by
+    # Radicale as "Main component missing": the import fixtures hold one.)
+    ctx.calendar.put("stage.ics", calendar_of(
+        ("stage@phone", ["DTSTART;VALUE=DATE:20260706", "DTEND;VALUE=DATE:20260710"],
+         "Stage de voile")))
+    ctx.calendar.put("seattle.ics", calendar_of(
+        ("040000008200E00074C5B7101A82E008@outlook",
+         ['DTSTART;TZID="Pacific Standard Time":20260310T200000'], "Appel avec Seattle"),
+        zone=OUTLOOK_ZONE))
+    ctx.calendar.put("long.ics", calendar_of(
+        ("long@phone", ["DTSTART;VALUE=DATE:20260715"], long_text)))
+    ctx.expected += [(5, 1, 2027, "Cours (déplacé)"), (6, 7, 2026, "Stage de voile"), (11, 3, 2026, "Appel avec Seattle"),
+                     (15, 7, 2026, ("Réunion " * 7).rstrip())]
+    r = ctx.cycle(check=False)
+    for said in ("répétition WEEKLY non reprise, seule la date du 05/01/2027",
+                 "dure 4 jours", "texte coupé à 56 caractères, caractères remplacés"):
+        assert r.stderr.count(said) == 1, said + "\n" + r.stderr
+    items = ctx.calendar.items()
+    r = ctx.cycle(check=False)
+    assert r.stderr == "", "said again: " + r.stderr
+    assert ctx.calendar.items() == items, "the server's files changed"
+
+
+def any_name_round_trips(ctx):
+    """A file another program named with a tab: every sync after it succeeds."""
+    synced(ctx)
+    with open(os.path.join(ctx.vdir, "a\tb.ics"), "w", newline="") as f:
+        f.write(calendar_of(("ab@local", ["DTSTART;VALUE=DATE:20260817"], "Nommé à la main")))
+    ctx.expected.append((17, 8, 2026, "Nommé à la main"))
+    ctx.cycle()
+    r = ctx.cycle()
+    assert r.stderr == "" and "0 ajouté(s)" in r.stdout, r.stdout + r.stderr
+
+
+def lost_state_in_another_zone(ctx):
+    """A timed event read in Paris, the state deleted, then a sync in Los
+    Angeles: tied again, nothing doubled on either side."""
+    synced(ctx)
+    ctx.calendar.put("vol.ics", phone_event("vol@phone", (10, 3, 2027), "Vol de nuit").replace(
+        "DTSTART:20270310T093000", "DTSTART;TZID=America/Los_Angeles:20270310T233000"))
+    ctx.expected.append((11, 3, 2027, "Vol de nuit"))
+    ctx.cycle(tz="Europe/Paris", check=False)
+    for name in os.listdir(ctx.diary):
+        if name.startswith("quovarin.sync-"):
+            os.unlink(os.path.join(ctx.diary, name))
+    items = ctx.calendar.items()
+    r = ctx.cycle(tz="America/Los_Angeles", check=False)
+    assert "0 ajouté(s)" in r.stdout and "0 écrit(s)" in r.stdout, r.stdout
+    assert ctx.calendar.items() == items, "the server got copies"
+
+
+def exact_texts_across_two_diaries(ctx):
+    """Diary A's anniversaries and feasts reach diary B byte for byte through
+    the server, and B sends back nothing."""
+    ctx.diary_add((14, 2, YEAR, "*Mariage"), (5, 1, YEAR, "* Anniversaire de Françoise"),
+                  (EASTER_2026[0], EASTER_2026[1], YEAR, EASTER_TEXT))
+    ctx.cycle()
+    for _, text in ctx.calendar.items().values():
+        assert "SUMMARY:*" not in text, text
+    other = Context(ctx.server_, os.path.dirname(ctx.root), ctx.name + "_b", ctx.tool,
+                    calendar=ctx.calendar)
+    # A phone's flight, read in Paris by the first diary, in Los Angeles by the second.
+    ctx.calendar.put("vol.ics", phone_event("vol@phone", (10, 3, 2027), "Vol de nuit").replace(
+        "DTSTART:20270310T093000", "DTSTART;TZID=America/Los_Angeles:20270310T233000"))
+    ctx.expected.append((11, 3, 2027, "Vol de nuit"))
+    ctx.cycle(tz="Europe/Paris", check=False)
+    other.expected = ctx.expected[:-1] + [(10, 3, 2027, "Vol de nuit")]
+    write_diary(other.diary, [])
+    items = ctx.calendar.items()
+    other.cycle(tz="America/Los_Angeles", check=False)
+    assert ctx.calendar.items() == items, "the second diary sent files"
+    other.cycle(tz="America/Los_Angeles", check=False)
+    ctx.cycle(tz="Europe/Paris", check=False)
+    assert ctx.calendar.items() == items, "a diary sent files"
 
 
 KILL_POINTS = ["rename", "unlink", "fsync", "syncfs", "openat", "write"]
@@ -615,6 +765,12 @@ SCENARIOS = [
     ("essai", dry_run_changes_nothing),
     ("arret_brutal", killed_midway_then_converges),
     ("place", room_for_incoming_events),
+    ("annule_serveur", cancelled_on_server_deletes_once),
+    ("series", series_shown_on_their_next_date),
+    ("fuseau_sans_etat", lost_state_in_another_zone),
+    ("fichiers_du_telephone", phone_files_where_the_phone_shows_them),
+    ("nom_quelconque", any_name_round_trips),
+    ("deux_agendas", exact_texts_across_two_diaries),
     ("mille", a_thousand_events),
 ]
 

@@ -191,7 +191,7 @@ TEST_F(EventVerbsTest, ListeShowsEveryDateOfTheRangeInDateOrder) {
         {"a 29 February anniversary runs on to 1 March in a common year",
          {"liste", "--de", "28/02/2027", "--a", "01/03/2027"},
          0,
-         "29/ 2/2027 Lu 67 plus tard   * Né un 29 février\n",
+         " 1/ 3/2027 Lu 67 plus tard   * Né un 29 février\n",
          "",
          std::nullopt},
         {"and falls on 29 February in a leap year, beside a dated event of that day",
@@ -208,7 +208,7 @@ TEST_F(EventVerbsTest, ListeShowsEveryDateOfTheRangeInDateOrder) {
          "25/12/2026 Ve   1 à venir     Noël en famille\n"
          "31/12/2026 Je   7 à venir     Réveillon chez Noé\n"
          " 5/ 1/2027 Ma  12 à venir     * Anniversaire de Zoé\n"
-         "29/ 2/2027 Lu  67 plus tard   * Né un 29 février\n"
+         " 1/ 3/2027 Lu  67 plus tard   * Né un 29 février\n"
          "28/ 3/2027 Di  94 plus tard   * Jour de Pâques\n",
          "",
          std::nullopt},

@@ -52,6 +52,8 @@ class ImportExportTest : public test::ToolTest {
     const std::vector<EventRecord> diary = {
         event(5, 3, 2026, "Réunion, salle \"B\""),
         event(12, 6, 2026, "* Anniversaire de Zoé"),
+        // The diary's own text, without a blank after its mark.
+        event(5, 1, 2026, "*Anniversaire de Françoise"),
         [] {
             EventRecord e;
             set_easter(e, 2026);
@@ -78,7 +80,7 @@ TEST_F(ImportExportTest, ExportThenImportIntoAnEmptyPairGivesTheSameEvents) {
         const auto imported =
             run({"import", folder.file(std::string("agenda.") + format), "--date", "1/3/2026"});
         ASSERT_EQ(imported.status, 0) << imported.err;
-        EXPECT_EQ(imported.out, "7 événement(s) ajouté(s), 0 déjà présent(s) laissé(s) de côté.\n");
+        EXPECT_EQ(imported.out, "8 événement(s) ajouté(s), 0 déjà présent(s) laissé(s) de côté.\n");
         EXPECT_EQ(shown(read_events()), shown(diary));
     }
 }
@@ -97,9 +99,11 @@ TEST_F(ImportExportTest, ExportWritesAllDayEventsAYearlyRuleAndTheFeastOfEachYea
         events.push_back(body);
     }
     EXPECT_EQ(events, (std::vector<std::string>{
-                          // An anniversary in the same year at every export, without its "*".
+                          // An anniversary in the same year at every export, its "*" in
+                          // the diary's own text only.
                           "DTSTART;VALUE=DATE:20000612\r\nDTEND;VALUE=DATE:20000613\r\n"
-                          "SUMMARY:Anniversaire\r\nTRANSP:TRANSPARENT\r\n"
+                          "SUMMARY:Anniversaire\r\nX-QUOVARIN-TEXT:* Anniversaire\r\n"
+                          "TRANSP:TRANSPARENT\r\n"
                           "RRULE:FREQ=YEARLY\r\n",
                           "DTSTART;VALUE=DATE:20260305\r\nDTEND;VALUE=DATE:20260306\r\n"
                           "SUMMARY:Réunion\r\nTRANSP:TRANSPARENT\r\n",
@@ -107,9 +111,11 @@ TEST_F(ImportExportTest, ExportWritesAllDayEventsAYearlyRuleAndTheFeastOfEachYea
                           "DTSTART;VALUE=DATE:20260501\r\nDTEND;VALUE=DATE:20260502\r\n"
                           "SUMMARY:Fin avril\r\nTRANSP:TRANSPARENT\r\n",
                           "DTSTART;VALUE=DATE:20260524\r\nDTEND;VALUE=DATE:20260525\r\n"
-                          "SUMMARY:* Jour de la Pentecôte\r\nTRANSP:TRANSPARENT\r\n",
+                          "SUMMARY:Jour de la Pentecôte\r\n"
+                          "X-QUOVARIN-TEXT:* Jour de la Pentecôte\r\nTRANSP:TRANSPARENT\r\n",
                           "DTSTART;VALUE=DATE:20270516\r\nDTEND;VALUE=DATE:20270517\r\n"
-                          "SUMMARY:* Jour de la Pentecôte\r\nTRANSP:TRANSPARENT\r\n",
+                          "SUMMARY:Jour de la Pentecôte\r\n"
+                          "X-QUOVARIN-TEXT:* Jour de la Pentecôte\r\nTRANSP:TRANSPARENT\r\n",
                       }));
     EXPECT_TRUE(r.out.starts_with("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"));
 }
@@ -252,29 +258,57 @@ const std::string kOneEvent =
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ImportRefusalTest,
-    ::testing::Values(
-        Refusal{"CsvDateBefore1900", "date,texte\r\n01/01/2026,Bon\r\n31/12/1850,Trop tôt\r\n",
-                "a.csv", "ligne 3 : date 31/12/1850 hors de 1900 à 2099 ; rien n'a été importé"},
-        Refusal{"IcsDateAfter2099", kOneEvent, "a.ics",
-                "UID futur@ailleurs : date 01/01/2100 hors de 1900 à 2099"},
-        Refusal{"IcsImpossibleDate",
-                std::regex_replace(kOneEvent, std::regex("21000101"), "20261345"), "a.ics",
-                "UID futur@ailleurs : date 45/13/2026 impossible"},
-        Refusal{"CsvUnreadableDate", "date,texte\r\nlundi,Bon\r\n", "a.csv",
-                "ligne 2 : date « lundi » illisible"},
-        Refusal{"IcsNotClosed", kOneEvent.substr(0, kOneEvent.size() - 15), "a.ics",
-                "pas un calendrier iCalendar complet"},
-        Refusal{"IcsWithoutStart",
-                std::regex_replace(kOneEvent, std::regex("DTSTART[^\r]*\r\n"), ""), "a.ics",
-                "UID futur@ailleurs : pas de date de début (DTSTART) lisible"},
-        Refusal{"CsvOpenQuote", "date,texte\r\n01/01/2026,\"Bon\r\n", "a.csv",
-                "ligne 2 : guillemet ouvert jamais refermé"},
-        Refusal{"CsvWithoutTextColumn", "date,quoi\r\n01/01/2026,Bon\r\n", "a.csv",
-                "ligne 1 : en-tête sans les colonnes « date » et « texte »"},
-        Refusal{"CsvShortRecord", "date,jour,texte\r\n01/01/2026,Jeudi\r\n", "a.csv",
-                "ligne 2 : 2 champ(s), 3 attendus"},
-        Refusal{"MissingFile", "", "absent.ics", "impossible de lire"}),
+    ::testing::Values(Refusal{"IcsNotClosed", kOneEvent.substr(0, kOneEvent.size() - 15), "a.ics",
+                              "pas un calendrier iCalendar complet"},
+                      Refusal{"CsvOpenQuote", "date,texte\r\n01/01/2026,\"Bon\r\n", "a.csv",
+                              "ligne 2 : guillemet ouvert jamais refermé"},
+                      Refusal{"CsvWithoutTextColumn", "date,quoi\r\n01/01/2026,Bon\r\n", "a.csv",
+                              "ligne 1 : en-tête sans les colonnes « date » et « texte »"},
+                      Refusal{"MissingFile", "", "absent.ics", "impossible de lire"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// One event the diary cannot take is left out with a note naming it; the
+// others of the file are imported.
+TEST_F(ImportExportTest, AnEventThatCannotBeTakenLeavesTheOthersIn) {
+    const std::string good_ics =
+        "BEGIN:VEVENT\r\nUID:bon\r\nDTSTART;VALUE=DATE:20260401\r\nSUMMARY:Bon\r\nEND:VEVENT\r\n";
+    auto ics = [&](const std::string& bad) {
+        return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + good_ics +
+               "BEGIN:VEVENT\r\nUID:x@ailleurs\r\n" + bad +
+               "SUMMARY:Mauvais\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    };
+    const struct {
+        std::string input;
+        const char* file;
+        const char* note;
+    } cases[] = {
+        {"date,texte\r\n01/04/2026,Bon\r\n31/12/1850,Trop tôt\r\n", "a.csv",
+         "ligne 3 : date 31/12/1850 hors de 1900 à 2099, laissé de côté"},
+        {"date,texte\r\n01/04/2026,Bon\r\nlundi,Mauvais\r\n", "a.csv",
+         "ligne 3 : date « lundi » illisible (JJ/MM/AAAA ou AAAA-MM-JJ attendu), laissé de côté"},
+        {"date,jour,texte\r\n01/04/2026,mercredi,Bon\r\n01/01/2026,Jeudi\r\n", "a.csv",
+         "ligne 3 : 2 champ(s), 3 attendus, laissé de côté"},
+        {ics("DTSTART;VALUE=DATE:21000101\r\n"), "a.ics",
+         "UID x@ailleurs : date 01/01/2100 hors de 1900 à 2099, laissé de côté"},
+        {ics("DTSTART;VALUE=DATE:20261345\r\n"), "a.ics",
+         "UID x@ailleurs : date 45/13/2026 impossible, laissé de côté"},
+        {ics(""), "a.ics",
+         "UID x@ailleurs : pas de date de début (DTSTART) lisible, laissé de côté"},
+        {ics("DTSTART;VALUE=DATE:Next Year\r\n"), "a.ics",
+         "UID x@ailleurs : pas de date de début (DTSTART) lisible, laissé de côté"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        write_pair({event(5, 3, 2026, "Réunion")});
+        write_text(c.file, c.input);
+        const auto r = run({"import", folder.file(c.file), "--date", "1/3/2026"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find(c.note), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "1 événement(s) ajouté(s), 0 déjà présent(s) laissé(s) de côté.\n");
+        EXPECT_EQ(shown(read_events()),
+                  shown({event(5, 3, 2026, "Réunion"), event(1, 4, 2026, "Bon")}));
+    }
+}
 
 TEST_F(ImportExportTest, RefusesWhenTheTableWouldExceed1000Events) {
     write_pair(std::vector<EventRecord>(998, event(1, 1, 2026, "Plein")));

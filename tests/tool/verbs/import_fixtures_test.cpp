@@ -72,16 +72,18 @@ INSTANTIATE_TEST_SUITE_P(
                  event(31, 2, 2026, "* Trente et un février"), event(29, 2, 2024, "Jour en plus")},
                 {}},
         // Only the plain yearly rule is an anniversary; the others give their
-        // first date that EXDATE leaves, or nothing.
+        // next date from today that EXDATE leaves, or their last, or nothing.
         Fixture{"regles.ics",
                 {event(12, 6, 2026, "* Zoé"), event(31, 5, 2026, "Fête des mères"),
-                 event(10, 3, 2025, "Biennale"), event(4, 7, 2010, "Kermesse"),
-                 event(5, 1, 2026, "Trois fois"), event(9, 3, 2026, "Judo"),
+                 event(10, 3, 2027, "Biennale"), event(4, 7, 2020, "Kermesse"),
+                 event(5, 1, 2027, "Trois fois"), event(9, 3, 2026, "Judo"),
                  // January 31st, then the next month that has a 31st.
                  event(31, 3, 2026, "Loyer"), event(21, 3, 2026, "Stage")},
                 {"UID meres@autre : répétition YEARLY non reprise",
-                 "UID judo@autre : répétition WEEKLY non reprise, seule la première date non "
-                 "annulée est importée",
+                 "UID fini@autre : répétition YEARLY non reprise, seule la date du 04/07/2020 (la "
+                 "dernière, toutes sont passées) est importée",
+                 "UID judo@autre : répétition WEEKLY non reprise, seule la date du 09/03/2026 (la "
+                 "prochaine) est importée",
                  "UID seule@autre : sa seule date est annulée (EXDATE), laissé de côté"}},
         // The words of new-event entry; our own dated Easter is no new feast.
         Fixture{"fetes.csv",
@@ -96,8 +98,40 @@ INSTANTIATE_TEST_SUITE_P(
                 {event(24, 12, 2026, "Noël"), event(31, 12, 2026, "Saint-Sylvestre")},
                 {}},
         Fixture{"utf16.csv", {event(24, 12, 2026, "Noël à Paris")}, {}},
-        Fixture{"uid-echappement.ics", {}, {}, "UID ?]0;pirate??[31m : date 45/13/2026 impossible"},
-        Fixture{"date-echappement.csv", {}, {}, "ligne 2 : date « ?]0;pirate? » illisible"}),
+        // One event that cannot be taken leaves the others in.
+        Fixture{"uid-echappement.ics", {}, {"UID ?]0;pirate??[31m : date 45/13/2026 impossible"}},
+        Fixture{"date-echappement.csv", {}, {"ligne 2 : date « ?]0;pirate? » illisible"}},
+        Fixture{"un-mauvais.ics",
+                {event(1, 6, 2026, "Bon"), event(2, 6, 2026, "Aussi bon")},
+                {"UID sans-date@autre : pas de date de début (DTSTART) lisible, laissé de côté",
+                 "UID texte@autre : pas de date de début (DTSTART) lisible, laissé de côté",
+                 "UID loin@autre : date 01/01/2150 hors de 1900 à 2099, laissé de côté"}},
+        // A byte-order mark and blank lines before the calendar; folds that
+        // split characters: still UTF-8.
+        Fixture{"bom-pli.ics", {event(10, 4, 2026, "Deuxième événement")}, {}},
+        Fixture{"excel-unicode.txt",
+                {event(24, 12, 2026, "Noël à Paris"), event(31, 12, 2026, "Réveillon")},
+                {}},
+        // Each instant on the day it falls on in Paris, whatever names its
+        // zone: the file's VTIMEZONE, a Windows name, Sunbird's prefix.
+        Fixture{"outlook-zones.ics",
+                {event(11, 3, 2026, "Appel avec Seattle"), event(19, 3, 2026, "Appel avec Tokyo"),
+                 event(2, 4, 2026, "Sunbird"), event(14, 4, 2026, "Chantier")},
+                {}},
+        // Where the other calendar shows them: a first occurrence moved, a
+        // lone occurrence; what the diary cannot hold is said, event by event.
+        Fixture{"series.ics",
+                {event(5, 1, 2027, "Cours (déplacé)"), event(20, 3, 2026, "Réunion de chantier"),
+                 event(6, 4, 2026, "Stage de voile"), event(9, 5, 2026, "* Baptême de Jules"),
+                 event(15, 4, 2026, "Contrôle")},
+                {"UID cours@autre : répétition WEEKLY non reprise, seule la date du 05/01/2027 (la "
+                 "prochaine) est importée",
+                 "UID annule@autre : annulé (STATUS:CANCELLED), laissé de côté",
+                 "UID stage@autre : dure 4 jours, seul le premier est importé",
+                 "UID bapteme@autre : anniversaire repris sans ses exceptions : dates annulées "
+                 "(EXDATE)",
+                 "UID dates@autre : série de dates non reprise, seule la date du 15/04/2026 (la "
+                 "prochaine) est importée"}}),
     [](const auto& info) {
         std::string name = info.param.file;
         std::replace_if(

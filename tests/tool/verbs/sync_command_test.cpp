@@ -75,15 +75,6 @@ TEST_F(SyncCommandTest, RefusalsLeaveBothSidesAsTheyWere) {
              t.put("b.ics", vevent("b", "20260302", "B"));
          },
          "1 événement(s) du dossier ne tiendraient pas dans l'agenda (1 place(s) libre(s)"},
-        {"a state that is not one",
-         [](SyncCommandTest& t) {
-             t.write_pair({event(1, 2, 2026, "Un")});
-             t.put("a.ics", vevent("a", "20260301", "A"));
-             char full[PATH_MAX];
-             ASSERT_TRUE(::realpath(t.vdir.c_str(), full));
-             t.write_text(sync_state_name(full), "quovarin-outil sync 1\nautre chose\n");
-         },
-         "illisible ; supprimez-le"},
         {"no such vdir",
          [](SyncCommandTest& t) {
              t.write_pair({event(1, 2, 2026, "Un")});
@@ -105,6 +96,52 @@ TEST_F(SyncCommandTest, RefusalsLeaveBothSidesAsTheyWere) {
         EXPECT_EQ(pair_bytes(), pair);
         ::mkdir(vdir.c_str(), 0755);
     }
+}
+
+// Whatever bytes a file's name holds, the state gives them back; and a state
+// that cannot be read makes a first sync, which doubles nothing, instead of
+// stopping every sync after it.
+TEST_F(SyncCommandTest, TheStateNeverStopsTheSyncs) {
+    write_pair({event(1, 2, 2026, "Un")});
+    put("a\tb.ics", vevent("a", "20260301", "A"));
+    put("c \xC3\xA9\n%41.ics", vevent("c", "20260302", "C"));
+    ASSERT_EQ(sync().status, 0);
+    const auto settled = all_names();
+    const auto r = sync();
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "Agenda : 0 ajouté(s), 0 remplacé(s), 0 supprimé(s) ; dossier : 0 écrit(s), "
+              "0 remplacé(s), 0 supprimé(s).\n");
+    char full[PATH_MAX];
+    ASSERT_TRUE(::realpath(vdir.c_str(), full));
+    const std::string state = sync_state_name(full);
+    const std::string text = read_text(state);
+    EXPECT_NE(text.find("a%09b.ics\t"), std::string::npos) << text;
+    EXPECT_NE(text.find("c%20%C3%A9%0A%2541.ics\t"), std::string::npos) << text;
+
+    for (const std::string& broken :
+         {std::string("quovarin-outil sync 1\nautre chose\n"), text + "a.ics\tpas une ligne\n"}) {
+        SCOPED_TRACE(broken);
+        write_text(state, broken);
+        const auto first = sync();
+        ASSERT_EQ(first.status, 0) << first.err;
+        EXPECT_NE(first.err.find("illisible"), std::string::npos) << first.err;
+        EXPECT_EQ(all_names(), settled) << "a file was written";
+        EXPECT_EQ(read_events().size(), 3u);
+        EXPECT_EQ(sync().err, "") << "the state was not written anew";
+    }
+}
+
+// A new file's name is drawn when it is written: the trial names none that
+// the real run would not use.
+TEST_F(SyncCommandTest, TheTrialRunNamesNoNewFile) {
+    write_pair({event(1, 2, 2026, "Un")});
+    const auto trial = sync({"--essai"});
+    ASSERT_EQ(trial.status, 0) << trial.err;
+    EXPECT_NE(trial.out.find("  écrit      nouveau fichier : 01/02/2026 Un\n"), std::string::npos)
+        << trial.out;
+    EXPECT_EQ(trial.out.find("quovarin-"), std::string::npos) << trial.out;
 }
 
 TEST_F(SyncCommandTest, RefusedWhileTheDiaryIsOpen) {
