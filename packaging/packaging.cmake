@@ -24,6 +24,11 @@ install(FILES ${CMAKE_BINARY_DIR}/compressed/quovarin.1.gz
         DESTINATION share/man/man1)
 install(FILES completion/quovarin-outil DESTINATION share/bash-completion/completions)
 install(FILES completion/_quovarin-outil DESTINATION share/zsh/vendor-completions)
+# The reminders: a user timer (at login and every hour) and an autostart entry for desktops
+# without systemd; both off until the user turns them on (quovarin-outil(1)).
+install(FILES packaging/quovarines-rappels.service packaging/quovarines-rappels.timer
+        DESTINATION lib/systemd/user)
+install(FILES packaging/quovarines-rappels.desktop DESTINATION share/quovarines)
 install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/compressed/changelog.gz
               ${CMAKE_BINARY_DIR}/compressed/README.md.gz
         DESTINATION share/doc/quovarines)

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/after_save.h"
 #include "app/program.h"
 #include "console/console.h"
 #include "console/terminal/terminal_backend.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     int status = 0;
     std::string after_exit;
+    const qv::PairStamp before = qv::pair_stamp(".");
     try {
         status = qv::run_program(console, args, ".", &after_exit);
     } catch (const qv::ProgramExit& exit) {
@@ -23,5 +25,8 @@ int main(int argc, char** argv) {
     }
     console.finish(status);
     std::fputs(terminal.for_terminal(after_exit).c_str(), stderr);
+    // Lock released and terminal restored: the user's sync may now take the diary.
+    if (!(qv::pair_stamp(".") == before))
+        std::fputs(terminal.for_terminal(qv::start_after_save_command(".")).c_str(), stderr);
     return status;
 }

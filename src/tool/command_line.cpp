@@ -1,12 +1,15 @@
 #include "tool/command_line.h"
 
+#include "tool/option_values.h"
 #include "tool/verb_table.h"
 
 namespace qv {
 namespace {
 
+// "-" is standard input and "-3" three days ago, not options.
 bool is_option_word(const std::string& arg) {
-    return arg != "-" && arg.starts_with("-");
+    return arg != "-" && arg.starts_with("-") &&
+           arg.find_first_not_of("0123456789", 1) != std::string::npos;
 }
 
 std::string name_of(const std::string& arg) {
@@ -97,6 +100,7 @@ std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError> parse_tool_option
     }
     if (p.opts.verb.empty()) return UsageError{"commande manquante (" + verb_list(" ou ") + ")"};
     if (auto error = check_operands(p.opts)) return *error;
+    if (auto error = resolve_days(p.opts)) return UsageError{*error};
     return p.opts;
 }
 

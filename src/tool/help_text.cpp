@@ -82,10 +82,15 @@ std::string tool_help() {
     return out +
            "\n"
            "« quovarin-outil COMMANDE --help » décrit une commande et ses options.\n"
+           "JOUR : JJ/MM/AAAA, AAAA-MM-JJ, JJ/MM (la prochaine fois, aujourd'hui compris),\n"
+           "aujourd'hui, demain, après-demain, hier, lundi…dimanche (le prochain, pas\n"
+           "aujourd'hui), +N ou -N jours.\n"
            "Codes de sortie : 0 réussite, 1 échec (message sur la sortie d'erreur),\n"
            "2 mauvaise utilisation, 3 sync terminée avec des conflits (les deux versions\n"
-           "gardées, chaque conflit décrit sur la sortie d'erreur).\n"
-           "Variable d'environnement : NO_COLOR (non vide) supprime les couleurs.\n";
+           "gardées, chaque conflit décrit sur la sortie d'erreur), 75 sync refusée parce\n"
+           "que quovarin tient le journal (la suivante fera le travail).\n"
+           "Variables d'environnement : QUOVARIN_DOSSIER, le dossier du journal ; NO_COLOR\n"
+           "(non vide) supprime les couleurs.\n";
 }
 
 std::string verb_help(const VerbSpec& verb) {

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "tool/events/date_words.h"
+
 namespace qv {
 namespace {
 
@@ -21,11 +23,13 @@ std::optional<YearRange> year_range(const std::string& s) {
     return YearRange{*first, *last};
 }
 
-// A date of the diary's years into `into`, or the message for `name`.
-OptionError set_date(std::optional<CivilDate>& into, const char* name, const std::string& v) {
-    into = parse_date(v);
+// A day of the diary's years, counted from `today`, into `into`, or the message for `name`.
+OptionError set_date(std::optional<CivilDate>& into, const char* name, const std::string& v,
+                     const CivilDate& today) {
+    into = typed_day(v, today);
     if (into && year_in_range(into->year)) return std::nullopt;
-    return std::string(name) + " : « " + v + " » n'est pas une date JJ/MM/AAAA de 1900 à 2099";
+    return std::string(name) + " : « " + v + " » n'est pas un jour de 1900 à 2099 (" + kDayForms +
+           ")";
 }
 
 OptionError set_days(std::optional<int>& into, const char* name, const std::string& v) {
@@ -39,11 +43,14 @@ OptionError set_days(std::optional<int>& into, const char* name, const std::stri
 OptionError set_folder(ToolOptions& o, const std::string& v) {
     if (v.empty()) return "--dossier : nom de dossier vide";
     o.folder = v;
+    o.folder_given = true;
     return std::nullopt;
 }
 
 OptionError set_today(ToolOptions& o, const std::string& v) {
-    return set_date(o.today, "--date", v);
+    // Its own words count from the system's day.
+    o.today.reset();
+    return set_date(o.today, "--date", v, today_of(o));
 }
 
 OptionError set_days_ahead(ToolOptions& o, const std::string& v) {
@@ -79,15 +86,28 @@ OptionError set_file_format(ToolOptions& o, const std::string& v) {
 }
 
 OptionError set_from(ToolOptions& o, const std::string& v) {
-    return set_date(o.from, "--de", v);
+    o.typed_days.push_back({"--de", v});
+    return std::nullopt;
 }
 
 OptionError set_to(ToolOptions& o, const std::string& v) {
-    return set_date(o.to, "--a", v);
+    o.typed_days.push_back({"--a", v});
+    return std::nullopt;
 }
 
 OptionError set_event_date(ToolOptions& o, const std::string& v) {
-    return set_date(o.event_date, "--jour", v);
+    o.typed_days.push_back({"--jour", v});
+    return std::nullopt;
+}
+
+OptionError resolve_days(ToolOptions& o) {
+    for (const TypedDay& d : o.typed_days) {
+        std::optional<CivilDate>& into = d.option == "--de"  ? o.from
+                                         : d.option == "--a" ? o.to
+                                                             : o.event_date;
+        if (auto error = set_date(into, d.option.c_str(), d.typed, today_of(o))) return error;
+    }
+    return std::nullopt;
 }
 
 OptionError set_text_words(ToolOptions& o, const std::string& v) {
@@ -114,6 +134,11 @@ OptionError set_feast_years(ToolOptions& o, const std::string& v) {
 
 OptionError set_dry_run(ToolOptions& o, const std::string&) {
     o.dry_run = true;
+    return std::nullopt;
+}
+
+OptionError set_only_if_free(ToolOptions& o, const std::string&) {
+    o.only_if_free = true;
     return std::nullopt;
 }
 

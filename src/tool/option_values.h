@@ -24,5 +24,10 @@ OptionError set_all(ToolOptions& o, const std::string& v);
 OptionError set_output(ToolOptions& o, const std::string& v);
 OptionError set_feast_years(ToolOptions& o, const std::string& v);
 OptionError set_dry_run(ToolOptions& o, const std::string& v);
+OptionError set_only_if_free(ToolOptions& o, const std::string& v);
+
+// --de, --a and --jour, which may name a day in words, counted from today:
+// known only once the whole line (and its --date) is read.
+OptionError resolve_days(ToolOptions& o);
 
 }  // namespace qv

@@ -7,6 +7,7 @@
 #include "store/system_reason.h"
 #include "tool/command_line.h"
 #include "tool/events/diary_files.h"
+#include "tool/events/diary_location.h"
 #include "tool/help_text.h"
 #include "tool/locale_text.h"
 #include "tool/output/printable.h"
@@ -35,7 +36,9 @@ int run_command(const ParsedCommand& parsed, ToolStreams& io) {
         return 0;
     }
     if (const UsageError* e = std::get_if<UsageError>(&parsed)) return bad_usage(*e, io);
-    const ToolOptions& o = std::get<ToolOptions>(parsed);
+    ToolOptions o = std::get<ToolOptions>(parsed);
+    if (!o.folder_given)
+        o.folder = diary_folder(o.verb == "creer" ? PairNeeded::no : PairNeeded::yes, io.err);
     try {
         return verb_named(o.verb)->run(o, io);
     } catch (const UsageError& e) {
@@ -57,7 +60,7 @@ int run_parsed(const ParsedCommand& parsed, ToolStreams io) {
         }
     } catch (const Failure& f) {
         io.err << "quovarin-outil : " << printable(f.what) << "\n";
-        status = kFailure;
+        status = f.status;
     } catch (const std::bad_alloc&) {
         io.err << "quovarin-outil : mémoire insuffisante\n";
         status = kFailure;

@@ -9,7 +9,8 @@
 namespace qv {
 
 // 0 on success, 1 on a failure (a message on err), 2 on bad usage, 3 when a
-// sync kept both versions of events changed on both sides.
+// sync kept both versions of events changed on both sides, 75 when a sync
+// found the diary in use.
 int run_tool(const std::vector<std::string>& args, ToolStreams io);
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 #include "tool/verb_table.h"
 
 #include "tool/option_values.h"
+#include "tool/reminders/send_reminders.h"
 #include "tool/verbs/verbs.h"
 
 namespace qv {
@@ -17,8 +18,8 @@ constexpr VerbSpec kVerbs[] = {
      Completion::calendar_files,
      "ajoute les événements d'un fichier iCalendar ou CSV (« - » : l'entrée standard)",
      import_events},
-    {"ajouter", "JJ/MM/AAAA TEXTE...", 1, -1,
-     "ajouter attend une date et un texte (ajouter JJ/MM/AAAA TEXTE)", Completion::nothing,
+    {"ajouter", "JOUR TEXTE...", 1, -1, "ajouter attend une date et un texte (ajouter JOUR TEXTE)",
+     Completion::nothing,
      "ajoute un événement (JJ/MM pour un anniversaire, texte commençant par « * » ; PAQUES, "
      "ASCENSION, PENTECOTE sans date)",
      add_event},
@@ -34,16 +35,25 @@ constexpr VerbSpec kVerbs[] = {
      "synchronise les événements avec un dossier vdir (les fichiers .ics que vdirsyncer tient "
      "à jour avec un serveur CalDAV), dans les deux sens",
      sync_events},
+    {"creer", "", 0, 0, nullptr, Completion::nothing,
+     "crée un journal vide (quovarin.don et quovarin.idx), comme le premier lancement de "
+     "quovarin",
+     create_diary},
+    {"rappels", "", 0, 0, nullptr, Completion::nothing,
+     "une notification du bureau par événement de la fenêtre critique, une seule fois par jour",
+     send_reminders},
 };
 
 constexpr OptionSpec kOptions[] = {
-    {"--dossier", "DOSSIER", nullptr, "dossier des fichiers (par défaut le dossier courant)",
+    {"--dossier", "DOSSIER", nullptr,
+     "dossier des fichiers (par défaut QUOVARIN_DOSSIER, sinon la ligne « dossier = » de "
+     "~/.config/quovarines/quovarines.conf, sinon le dossier courant)",
      Completion::folders, nullptr, set_folder},
-    {"--date", "JJ/MM/AAAA", nullptr, "date du jour à utiliser au lieu de celle du système",
+    {"--date", "JOUR", nullptr, "date du jour à utiliser au lieu de celle du système",
      Completion::nothing, nullptr, set_today},
-    {"--avance", "N", "agenda", "jours à venir (0 à 99, par défaut ceux du fichier)",
+    {"--avance", "N", "agenda rappels", "jours à venir (0 à 99, par défaut ceux du fichier)",
      Completion::nothing, nullptr, set_days_ahead},
-    {"--retard", "N", "agenda", "jours de retard (0 à 99, par défaut ceux du fichier)",
+    {"--retard", "N", "agenda rappels", "jours de retard (0 à 99, par défaut ceux du fichier)",
      Completion::nothing, nullptr, set_days_overdue},
     {"--format", "text|tsv|json", "agenda liste chercher",
      "lignes alignées (par défaut), champs séparés par des tabulations (date AAAA-MM-JJ, "
@@ -51,11 +61,11 @@ constexpr OptionSpec kOptions[] = {
      Completion::words, "text tsv json", set_output_format},
     {"--format", "ics|csv", "export import", "format (sinon d'après le nom du fichier)",
      Completion::words, "ics csv", set_file_format},
-    {"--de", "JJ/MM/AAAA", "liste", "premier jour (par défaut aujourd'hui)", Completion::nothing,
-     nullptr, set_from},
-    {"--a", "JJ/MM/AAAA", "liste", "dernier jour (par défaut 30 jours après le premier)",
+    {"--de", "JOUR", "liste", "premier jour (par défaut aujourd'hui)", Completion::nothing, nullptr,
+     set_from},
+    {"--a", "JOUR", "liste", "dernier jour (par défaut 30 jours après le premier)",
      Completion::nothing, nullptr, set_to},
-    {"--jour", "JJ/MM/AAAA", "supprimer", "les événements de ce jour", Completion::nothing, nullptr,
+    {"--jour", "JOUR", "supprimer", "les événements de ce jour", Completion::nothing, nullptr,
      set_event_date},
     {"--texte", "MOTS", "supprimer", "les événements dont le texte contient ces mots",
      Completion::nothing, nullptr, set_text_words},
@@ -65,8 +75,10 @@ constexpr OptionSpec kOptions[] = {
      Completion::files, nullptr, set_output},
     {"--annees", "AAAA[-AAAA]", "export", "années des fêtes mobiles (par défaut l'année en cours)",
      Completion::nothing, nullptr, set_feast_years},
-    {"--essai", nullptr, "import ajouter supprimer sync",
+    {"--essai", nullptr, "import ajouter supprimer sync rappels",
      "montre ce qui serait fait sans rien modifier", Completion::nothing, nullptr, set_dry_run},
+    {"--si-libre", nullptr, "sync", "code 75 sans message quand quovarin tient le journal",
+     Completion::nothing, nullptr, set_only_if_free},
     {"--help", nullptr, nullptr, "affiche cette aide", Completion::nothing, nullptr, nullptr},
     {"--version", nullptr, "", "affiche la version", Completion::nothing, nullptr, nullptr},
 };

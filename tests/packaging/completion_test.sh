@@ -29,7 +29,7 @@ check() {
     fi
 }
 
-check "agenda ajouter chercher export import liste supprimer sync" quovarin-outil ""
+check "agenda ajouter chercher creer export import liste rappels supprimer sync" quovarin-outil ""
 check "agenda ajouter" quovarin-outil a
 check "agenda ajouter" quovarin-outil --dossier vdir a
 check "agenda ajouter" quovarin-outil --dossier = vdir a
@@ -42,6 +42,8 @@ check "--a --date --de --dossier --format --help" quovarin-outil liste --
 check "--texte --tous" quovarin-outil supprimer --t
 check "--jour" quovarin-outil supprimer --j
 check "--essai" quovarin-outil sync vdir --e
+check "--si-libre" quovarin-outil sync vdir --s
+check "--avance --date --dossier --essai --help --retard" quovarin-outil rappels --
 check "--date --dossier --help --version" quovarin-outil --
 check "csv ics" quovarin-outil export --format ""
 check "csv ics" quovarin-outil import agenda.ics --format ""

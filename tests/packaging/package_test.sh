@@ -23,11 +23,14 @@ for path in ./usr/bin/quovarin ./usr/bin/quovarin-outil \
             ./usr/share/doc/quovarines/examples/vdirsyncer-config \
             ./usr/share/doc/quovarines/examples/quovarin-sync.service \
             ./usr/share/doc/quovarines/examples/quovarin-sync.timer \
-            ./usr/share/lintian/overrides/quovarines; do
+            ./usr/share/lintian/overrides/quovarines \
+            ./usr/lib/systemd/user/quovarines-rappels.service \
+            ./usr/lib/systemd/user/quovarines-rappels.timer \
+            ./usr/share/quovarines/quovarines-rappels.desktop; do
     grep -qxF "$path" <<<"$contents" || fail "$path manque dans le paquet"
 done
 depends="$(dpkg-deb -f "$deb" Depends)"
-for library in libncursesw6 libstdc++6; do
+for library in libncursesw6 libstdc++6 libsystemd0; do
     grep -q "$library" <<<"$depends" || fail "Depends sans $library : $depends"
 done
 [ "$(dpkg-deb -f "$deb" Suggests)" = "vdirsyncer, khal" ] ||
@@ -77,6 +80,19 @@ with open(sys.argv[1] + "/quovarin.don", "wb") as f:
 with open(sys.argv[1] + "/quovarin.idx", "wb") as f:
     f.write(struct.pack("<hhhh", 0, 15, 7, 300))
 PY
+# The reminders' timer as systemd reads it (its service runs the installed command, not
+# there until the package is installed).
+if command -v systemd-analyze >/dev/null; then
+    mkdir -m 700 "$work/run"
+    units="$work/root/usr/lib/systemd/user"
+    report="$(XDG_RUNTIME_DIR="$work/run" systemd-analyze --user verify --man=no \
+              "$units/quovarines-rappels.timer" 2>&1)" || fail "minuteur des rappels refusé : $report"
+    [ -z "$report" ] || fail "minuteur des rappels : $report"
+fi
+# creer writes that same first-run pair, byte for byte.
+"$bin/quovarin-outil" --dossier "$work/made" creer >/dev/null || fail "creer a échoué"
+cmp -s "$diary/quovarin.don" "$work/made/quovarin.don" && cmp -s "$diary/quovarin.idx" "$work/made/quovarin.idx" ||
+    fail "creer n'écrit pas la paire d'un premier lancement"
 printf 'date,texte\r\n24/12/2026,Réveillon\r\n' >"$work/events.csv"
 "$bin/quovarin-outil" --dossier "$diary" import "$work/events.csv" --date 20/12/2026 >/dev/null
 agenda="$("$bin/quovarin-outil" --dossier "$diary" agenda --date 20/12/2026)"

@@ -34,6 +34,17 @@ TEST(ToolOptionsTest, OptionsGoAnywhereWithTheirValueJoinedOrApart) {
     EXPECT_EQ(std::get<ToolOptions>(deletion).event_date, (CivilDate{5, 1, 2027}));
     EXPECT_EQ(std::get<ToolOptions>(deletion).today, (CivilDate{1, 1, 2027}));
 
+    // Day words count from --date, wherever it comes; "-3" is a day, not an option.
+    const auto words = parse_tool_options(
+        {"liste", "--de", "-3", "--a", "Demain", "--date", "31/12/2026", "--dossier", "d"});
+    ASSERT_TRUE(std::holds_alternative<ToolOptions>(words));
+    EXPECT_EQ(std::get<ToolOptions>(words).from, (CivilDate{28, 12, 2026}));
+    EXPECT_EQ(std::get<ToolOptions>(words).to, (CivilDate{1, 1, 2027}));
+    EXPECT_TRUE(std::get<ToolOptions>(words).folder_given);
+    const auto day = parse_tool_options({"supprimer", "--jour", "lundi", "--date", "24/12/2026"});
+    ASSERT_TRUE(std::holds_alternative<ToolOptions>(day));
+    EXPECT_EQ(std::get<ToolOptions>(day).event_date, (CivilDate{28, 12, 2026}));
+
     const auto years = parse_tool_options({"export", "--annees", "2026-2030"});
     ASSERT_TRUE(std::holds_alternative<ToolOptions>(years));
     EXPECT_EQ(std::get<ToolOptions>(years).feast_years->last, 2030);
@@ -68,7 +79,7 @@ TEST_F(ToolUsageTest, BadUsageExitsWithStatus2AndAPointerToTheHelp) {
         {{"agenda", "--avance", "100"},
          "--avance : « 100 » n'est pas un nombre de jours de 0 à 99"},
         {{"agenda", "--retard", "-1"}, "--retard : « -1 »"},
-        {{"agenda", "--date", "31/13/2026"}, "--date : « 31/13/2026 » n'est pas une date"},
+        {{"agenda", "--date", "31/13/2026"}, "--date : « 31/13/2026 » n'est pas un jour"},
         {{"agenda", "--date", "1/1/1899"}, "--date : « 1/1/1899 »"},
         {{"agenda", "--essai"}, "l'option --essai ne s'applique pas à agenda"},
         {{"export", "--avance", "3"}, "l'option --avance ne s'applique pas à export"},
@@ -86,14 +97,18 @@ TEST_F(ToolUsageTest, BadUsageExitsWithStatus2AndAPointerToTheHelp) {
          "l'option --format ne s'applique pas à ajouter"},
         {{"liste", "--tous"}, "l'option --tous ne s'applique pas à liste"},
         {{"agenda", "--de", "01/01/2027"}, "l'option --de ne s'applique pas à agenda"},
-        {{"liste", "--a", "31/02/2027x"}, "--a : « 31/02/2027x » n'est pas une date"},
+        {{"liste", "--a", "31/02/2027x"}, "--a : « 31/02/2027x » n'est pas un jour"},
+        {{"liste", "--de", "lendemain"}, "--de : « lendemain » n'est pas un jour"},
+        {{"sync", "--si-libre"}, "sync attend un seul dossier vdir"},
+        {{"agenda", "--si-libre"}, "l'option --si-libre ne s'applique pas à agenda"},
+        {{"creer", "x"}, "argument en trop « x »"},
         {{"chercher", "--texte", "x"}, "l'option --texte ne s'applique pas à chercher"},
         {{"ajouter"}, "ajouter attend une date et un texte"},
         {{"chercher"}, "chercher attend au moins un mot"},
         {{"liste", "mot"}, "argument en trop « mot »"},
         {{"supprimer", "--essai"}, "supprimer attend --jour JJ/MM/AAAA, --texte MOTS ou les deux"},
         {{"supprimer", "--date", "1/1/2027"}, "supprimer attend --jour JJ/MM/AAAA"},
-        {{"supprimer", "--jour", "30/02/2027x"}, "--jour : « 30/02/2027x » n'est pas une date"},
+        {{"supprimer", "--jour", "30/02/2027x"}, "--jour : « 30/02/2027x » n'est pas un jour"},
         {{"agenda", "--jour", "1/1/2027"}, "l'option --jour ne s'applique pas à agenda"},
         {{"agenda", "--essai=oui"}, "l'option --essai ne prend pas de valeur"},
     };

@@ -17,6 +17,12 @@ class ToolBinaryTest : public test::ToolTest {
     test::ShellRun shell(const std::string& line) {
         return test::run_shell("cd '" + folder.path() + "' && " + line + " 2>&1");
     }
+    // The command's clock set to `now` by libfaketime itself: the faketime
+    // wrapper fails now and then on a semaphore a killed run left behind.
+    static std::string faked(const std::string& now) {
+        return "LD_PRELOAD=\"$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -n 1)\" FAKETIME='@" +
+               now + " 12:00:00' ASAN_OPTIONS=verify_asan_link_order=0 " + QV_TOOL_BINARY;
+    }
 };
 
 TEST_F(ToolBinaryTest, AgendaTakesTodayFromTheSystemClock) {
@@ -112,6 +118,36 @@ TEST_F(ToolBinaryTest, AFullOutputIsAFailure) {
                   std::string::npos)
             << args << ": " << r.out;
     }
+}
+
+// Date words count from the system's day: across a month's end, a year's end
+// and 29 February.
+TEST_F(ToolBinaryTest, DateWordsUnderTheSystemClock) {
+    if (shell("command -v faketime >/dev/null").status != 0) GTEST_SKIP() << "faketime missing";
+    write_pair({});
+    struct Case {
+        const char* now;
+        const char* word;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"2026-12-31", "demain", " 1/ 1/2027 Ve"}, {"2026-12-31", "après-demain", " 2/ 1/2027 Sa"},
+        {"2027-01-01", "HIER", "31/12/2026 Je"},   {"2027-01-31", "+1", " 1/ 2/2027 Lu"},
+        {"2028-02-28", "demain", "29/ 2/2028 Ma"}, {"2028-03-01", "-1", "29/ 2/2028 Ma"},
+        {"2027-02-28", "demain", " 1/ 3/2027 Lu"}, {"2026-12-24", "jeudi", "31/12/2026 Je"},
+        {"2026-12-24", "29/02", "29/ 2/2028 Ma"},  {"2026-12-24", "aujourd'hui", "24/12/2026 Je"},
+    };
+    for (const Case& c : cases) {
+        const auto r =
+            shell(faked(c.now) + " --dossier . ajouter --essai \"" + c.word + "\" Rendez-vous");
+        EXPECT_EQ(r.out, "Essai : serait ajouté : " + std::string(c.shown) +
+                             " Rendez-vous ; rien n'est modifié.\n")
+            << c.now << " " << c.word;
+    }
+    // --date takes words too, counted from the system's day.
+    const auto r =
+        shell(faked("2026-12-31") + " --dossier . ajouter --date demain --essai demain X");
+    EXPECT_EQ(r.out, "Essai : serait ajouté :  2/ 1/2027 Sa X ; rien n'est modifié.\n");
 }
 
 // Two commands started together: the second waits for nothing, but when it is

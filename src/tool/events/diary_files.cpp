@@ -68,7 +68,8 @@ Loaded load(const std::string& folder, bool for_writing, std::ostream* notes) {
     return l;
 }
 
-InstanceLock lock_for_change(const std::string& folder, const std::string& refused) {
+InstanceLock lock_for_change(const std::string& folder, const std::string& refused,
+                             int busy_status) {
     check_folder(folder);
     LockRefusal refusal;
     auto lock = InstanceLock::acquire(folder, refusal);
@@ -85,7 +86,7 @@ InstanceLock lock_for_change(const std::string& folder, const std::string& refus
               " : attendez qu'il ait fini";
     else
         why = "quovarin est lancé dans le dossier " + quoted(folder) + " : quittez-le d'abord";
-    throw Failure{why + " ; " + refused};
+    throw Failure{why + " ; " + refused, refusal.busy() ? busy_status : 1};
 }
 
 void save_changes(const std::string& folder, const EventTable& table, const Settings& settings,

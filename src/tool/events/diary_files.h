@@ -13,10 +13,15 @@
 
 namespace qv {
 
-// A message for the user, ending the command with status 1.
+// A message for the user, ending the command with `status`.
 struct Failure {
     std::string what;
+    int status = 1;
 };
+
+// What a sync refused because the diary is in use ends with, as EX_TEMPFAIL:
+// try again later.
+inline constexpr int kDiaryBusy = 75;
 
 // « name », the French quotes of every message.
 std::string quoted(const std::string& s);
@@ -32,8 +37,9 @@ Loaded load(const std::string& folder, bool for_writing, std::ostream* notes = n
 
 // The lock of a command that changes the pair, held until it has saved, so
 // that quovarin cannot load the old pair meanwhile. `refused` ends the
-// message ("rien n'a été importé").
-InstanceLock lock_for_change(const std::string& folder, const std::string& refused);
+// message ("rien n'a été importé"); the Failure of a busy diary has `busy_status`.
+InstanceLock lock_for_change(const std::string& folder, const std::string& refused,
+                             int busy_status = 1);
 
 // Replaces the pair, the old one kept as "~" copies; `refused` ends the
 // message when nothing changed. A failure once the change is committed is only

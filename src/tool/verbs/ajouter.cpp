@@ -1,5 +1,4 @@
 // ajouter: one new event, by the rules of the entry dialogue.
-#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "store/closest_text.h"
 #include "store/cp437.h"
 #include "tool/events/date_text.h"
+#include "tool/events/date_words.h"
 #include "tool/events/diary_files.h"
 #include "tool/events/import_plan.h"
 #include "tool/events/import_text.h"
@@ -19,23 +19,6 @@ namespace qv {
 namespace {
 
 const std::string kNothingAdded = "rien n'a été ajouté";
-
-// Digits with "/" or "-" between them: what a user types for a date.
-bool looks_like_date(const std::string& s) {
-    return !s.empty() && s.find_first_not_of("0123456789/-") == std::string::npos &&
-           s.find_first_of("0123456789") != std::string::npos &&
-           s.find_first_of("/-") != std::string::npos;
-}
-
-// "JJ/MM/AAAA", "AAAA-MM-JJ", or "JJ/MM" with year 0 (an anniversary's).
-std::optional<CivilDate> typed_date(const std::string& s) {
-    if (std::count(s.begin(), s.end(), '/') == 1) {
-        const auto d = parse_date(s + "/2000");
-        if (!d) return std::nullopt;
-        return CivilDate{d->day, d->month, 0};
-    }
-    return parse_date(s);
-}
 
 std::string joined(std::vector<std::string>::const_iterator first,
                    std::vector<std::string>::const_iterator last) {
@@ -63,16 +46,16 @@ std::string event_text(const std::string& typed, std::ostream& err) {
 // The record to add, or a UsageError for what the entry dialogue would not take.
 EventRecord new_record(const ToolOptions& o, const CivilDate& today, std::ostream& err) {
     const auto& ops = o.operands;
-    const bool dated = looks_like_date(ops[0]);
-    std::optional<CivilDate> date;
-    if (dated) {
-        date = typed_date(ops[0]);
-        if (!date)
-            throw UsageError{"date " + quoted(ops[0]) +
-                             " impossible (JJ/MM/AAAA, ou JJ/MM pour un anniversaire)"};
-    }
+    const bool dated = looks_like_day(ops[0]);
     EventRecord rec;
     rec.text = event_text(joined(ops.begin() + (dated ? 1 : 0), ops.end()), err);
+    std::optional<CivilDate> date;
+    if (dated) {
+        // An anniversary's JJ/MM is its day in every year, not the next date.
+        date = is_permanent(rec.text) && is_day_and_month(ops[0]) ? parse_date(ops[0] + "/2000")
+                                                                  : typed_day(ops[0], today);
+        if (!date) throw UsageError{"date " + quoted(ops[0]) + " impossible (" + kDayForms + ")"};
+    }
     if (rec.text.empty()) throw UsageError{"ajouter attend un texte après la date"};
 
     if (set_named_feast(rec, today.year)) {
@@ -97,10 +80,6 @@ EventRecord new_record(const ToolOptions& o, const CivilDate& today, std::ostrea
         }
         return rec;
     }
-    if (date->year == 0)
-        throw UsageError{"l'année manque dans " + quoted(ops[0]) +
-                         " (JJ/MM seul ne vaut que pour un anniversaire, texte commençant par "
-                         "« * »)"};
     if (!year_in_range(date->year))
         throw UsageError{"date " + quoted(ops[0]) + " hors de 1900 à 2099"};
     rec.year = static_cast<std::int16_t>(date->year);

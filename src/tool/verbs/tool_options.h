@@ -13,11 +13,17 @@ namespace qv {
 
 enum class FileFormat { icalendar, csv };
 
+// A day option as typed: its words count from today, known once the line is read.
+struct TypedDay {
+    std::string option, typed;
+};
+
 struct ToolOptions {
     std::string verb;  // as typed: "agenda", "import"...
     std::string folder = ".";
+    bool folder_given = false;  // --dossier; else the folder is looked for
     std::optional<CivilDate> today;
-    std::optional<int> days_ahead, days_overdue;      // agenda
+    std::optional<int> days_ahead, days_overdue;      // agenda, rappels
     OutputFormat output_format = OutputFormat::text;  // agenda, liste, chercher
     std::optional<FileFormat> format;                 // export, import
     std::string output;                               // export; empty: standard output
@@ -28,6 +34,8 @@ struct ToolOptions {
     std::optional<CivilDate> event_date;              // supprimer
     std::optional<std::string> text_words;            // supprimer
     bool all = false;                                 // supprimer
+    bool only_if_free = false;                        // sync: quiet when the diary is busy
+    std::vector<TypedDay> typed_days;                 // --de, --a, --jour as typed, in order
 };
 
 // Bad usage: the message, ending the command with status 2.

@@ -149,8 +149,16 @@ TEST_F(SyncCommandTest, RefusedWhileTheDiaryIsOpen) {
     const auto lock = InstanceLock::acquire(folder.path());
     ASSERT_TRUE(lock);
     const auto r = sync();
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("rien n'a été synchronisé"), std::string::npos) << r.err;
+    EXPECT_EQ(r.status, 75);  // EX_TEMPFAIL: the next run does the work
+    EXPECT_NE(r.err.find("quittez-le d'abord ; rien n'a été synchronisé"), std::string::npos)
+        << r.err;
+    EXPECT_TRUE(names_in(vdir).empty());
+
+    // A timer's run skips it silently.
+    const auto quiet = sync({"--si-libre"});
+    EXPECT_EQ(quiet.status, 75);
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(quiet.out, "");
     EXPECT_TRUE(names_in(vdir).empty());
 }
 

@@ -1,0 +1,66 @@
+#include "app/after_save.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+
+#include "config/user_config.h"
+#include "store/files.h"
+
+namespace qv {
+namespace {
+
+PairStamp::File file_stamp(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return {true, st.st_dev, st.st_ino,
+            static_cast<long long>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
+// In the grandchild, which nobody waits for: the system reaps it.
+[[noreturn]] void exec_detached(const std::string& command, const std::string& folder) {
+    ::setsid();
+    const int null = ::open("/dev/null", O_RDWR);
+    for (int fd = 0; fd <= 2; ++fd) ::dup2(null, fd);
+    ::close_range(3, ~0U, 0);
+    std::signal(SIGXFSZ, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    char full[PATH_MAX];
+    if (::chdir(folder.c_str()) == 0 && ::getcwd(full, sizeof full) != nullptr)
+        ::setenv("QUOVARIN_DOSSIER", full, 1);
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+}
+
+}  // namespace
+
+PairStamp pair_stamp(const std::string& folder) {
+    return {file_stamp(folder + "/" + kDataFileName), file_stamp(folder + "/" + kIndexFileName)};
+}
+
+std::string start_after_save_command(const std::string& folder) {
+    const UserConfig config = read_user_config();
+    if (!config.after_save || config.after_save->value.empty()) return "";
+    if (config.writable_by_others)
+        return "quovarin : apres_enregistrement non lancé : " + config.path +
+               " appartient à un autre ou peut être modifié par d'autres (chmod go-w).\n";
+    const pid_t child = ::fork();
+    if (child < 0)
+        return "quovarin : apres_enregistrement non lancé : le système refuse un processus de "
+               "plus.\n";
+    if (child == 0) {
+        if (::fork() == 0) exec_detached(config.after_save->value, folder);
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return "";
+}
+
+}  // namespace qv
