@@ -7,7 +7,7 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 # Manual pages and the changelog go in compressed, reproducibly (no name or time in the header).
 find_program(GZIP gzip REQUIRED)
 set(compressed_docs)
-foreach(source man/quovarin.1 man/quovarin-outil.1 packaging/changelog)
+foreach(source man/quovarin.1 man/quovarin-outil.1 packaging/changelog README.md)
   get_filename_component(name ${source} NAME)
   set(target ${CMAKE_BINARY_DIR}/compressed/${name}.gz)
   add_custom_command(OUTPUT ${target}
@@ -30,7 +30,13 @@ install(FILES packaging/quovarines-rappels.service packaging/quovarines-rappels.
         DESTINATION lib/systemd/user)
 install(FILES packaging/quovarines-rappels.desktop DESTINATION share/quovarines)
 install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/compressed/changelog.gz
+              ${CMAKE_BINARY_DIR}/compressed/README.md.gz
         DESTINATION share/doc/quovarines)
+# The sync's set-up, ready to copy: vdirsyncer's configuration and a systemd user timer.
+install(FILES packaging/examples/vdirsyncer-config packaging/examples/quovarin-sync.service
+              packaging/examples/quovarin-sync.timer
+        DESTINATION share/doc/quovarines/examples)
+install(FILES packaging/lintian-overrides DESTINATION share/lintian/overrides RENAME quovarines)
 
 # The package's version comes from the project; the changelog must have caught up with it.
 file(STRINGS packaging/changelog changelog_head LIMIT_COUNT 1)
@@ -49,6 +55,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # CPack indents every line after the summary itself.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "vdirsyncer, khal")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "full-screen events diary in French for the terminal
 Quovarines keeps up to 1000 dated events in two files of the current folder
@@ -57,7 +64,10 @@ mode it colours the overdue, today's and coming events. Anniversaries and the
 movable feasts (Easter, Ascension, Pentecost) follow the current year; a
 perpetual calendar, help pages, a clock and a screen saver complete it.
 .
-The companion command quovarin-outil prints the critical events without the
-screen (for a login shell or a cron mail) and exports and imports the events
-as iCalendar or CSV.")
+The companion command quovarin-outil works on the same files without the
+screen: it prints the critical events (for a login shell or a cron mail),
+exports and imports the events as iCalendar or CSV, adds, lists, searches
+and deletes events from scripts (with tab-separated or JSON output), and
+keeps the diary in two-way sync with a vdir folder that vdirsyncer carries
+to a CalDAV server such as Radicale or Nextcloud.")
 include(CPack)

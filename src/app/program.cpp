@@ -16,6 +16,7 @@
 #include "store/files.h"
 #include "store/instance_lock.h"
 #include "store/save_failure.h"
+#include "store/system_reason.h"
 
 namespace qv {
 namespace {

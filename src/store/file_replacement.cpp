@@ -47,8 +47,10 @@ Ownership ownership_for(const std::string& target, const std::string& like) {
 int apply(int fd, const Ownership& o) {
     const bool other_user = o.uid != static_cast<uid_t>(-1) && o.uid != ::geteuid();
     const bool other_group = o.gid != static_cast<gid_t>(-1) && o.gid != ::getegid();
-    if ((!other_user || ::fchown(fd, o.uid, o.gid) != 0) && other_group)
-        (void)::fchown(fd, static_cast<uid_t>(-1), o.gid);
+    if ((!other_user || ::fchown(fd, o.uid, o.gid) != 0) && other_group) {
+        // Refused when the writer is not in that group: the file keeps the writer's group.
+        [[maybe_unused]] const int kept_group = ::fchown(fd, static_cast<uid_t>(-1), o.gid);
+    }
     return ::fchmod(fd, o.mode) == 0 ? 0 : errno;
 }
 

@@ -3,9 +3,9 @@
 #include <sys/statvfs.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "store/pair_paths.h"
+#include "store/system_reason.h"
 
 namespace qv {
 namespace {
@@ -17,43 +17,6 @@ std::string no_space(const std::string& path) {
         return "plus d'inode libre sur le disque";
     return "disque plein";
 }
-
-}  // namespace
-
-std::string system_reason(int err) {
-    switch (err) {
-        case EDQUOT:
-            return "quota de disque dépassé";
-        case EFBIG:
-            return "fichier plus grand que la taille permise";
-        case EROFS:
-            return "disque en lecture seule";
-        case EIO:
-            return "erreur d'entrée-sortie du disque";
-        case ENOENT:
-        case ENOTDIR:
-            return "dossier introuvable";
-        case ELOOP:
-            return "boucle de liens symboliques";
-        case ENAMETOOLONG:
-            return "nom de fichier trop long";
-        case EMFILE:
-        case ENFILE:
-            return "trop de fichiers ouverts";
-        case ENOMEM:
-            return "mémoire insuffisante";
-        case EBUSY:
-        case ETXTBSY:
-            return "fichier occupé";
-        default:
-            break;
-    }
-    const char* name = ::strerrorname_np(err);
-    return "erreur du système " + std::string(name ? name : "") + " (n° " + std::to_string(err) +
-           ")";
-}
-
-namespace {
 
 std::string reason(const SaveResult& r) {
     const int err = r.error;

@@ -13,7 +13,4 @@ std::string save_failure_text(const SaveResult& result);
 // "quovarin.don : lecture refusée", for a LoadStatus::open_refused (UTF-8).
 std::string open_failure_text(const LoadResult& result);
 
-// The system's reason for an error number, in French (UTF-8).
-std::string system_reason(int err);
-
 }  // namespace qv

@@ -1,10 +1,10 @@
 #include "tool/run_tool.h"
 
 #include <cerrno>
-#include <cstring>
 #include <new>
 #include <ostream>
 
+#include "store/system_reason.h"
 #include "tool/command_line.h"
 #include "tool/events/diary_files.h"
 #include "tool/events/diary_location.h"
@@ -56,9 +56,7 @@ int run_parsed(const ParsedCommand& parsed, ToolStreams io) {
         if (!io.out) {
             const int err = errno;
             throw Failure{std::string("écriture sur la sortie standard impossible") +
-                          (err == ENOSPC ? " : disque plein"
-                           : err         ? std::string(" : ") + std::strerror(err)
-                                         : std::string())};
+                          (err ? " : " + write_reason(err) : std::string())};
         }
     } catch (const Failure& f) {
         io.err << "quovarin-outil : " << printable(f.what) << "\n";

@@ -19,6 +19,11 @@ for path in ./usr/bin/quovarin ./usr/bin/quovarin-outil \
             ./usr/share/bash-completion/completions/quovarin-outil \
             ./usr/share/zsh/vendor-completions/_quovarin-outil \
             ./usr/share/doc/quovarines/copyright ./usr/share/doc/quovarines/changelog.gz \
+            ./usr/share/doc/quovarines/README.md.gz \
+            ./usr/share/doc/quovarines/examples/vdirsyncer-config \
+            ./usr/share/doc/quovarines/examples/quovarin-sync.service \
+            ./usr/share/doc/quovarines/examples/quovarin-sync.timer \
+            ./usr/share/lintian/overrides/quovarines \
             ./usr/lib/systemd/user/quovarines-rappels.service \
             ./usr/lib/systemd/user/quovarines-rappels.timer \
             ./usr/share/quovarines/quovarines-rappels.desktop; do
@@ -28,9 +33,33 @@ depends="$(dpkg-deb -f "$deb" Depends)"
 for library in libncursesw6 libstdc++6 libsystemd0; do
     grep -q "$library" <<<"$depends" || fail "Depends sans $library : $depends"
 done
+[ "$(dpkg-deb -f "$deb" Suggests)" = "vdirsyncer, khal" ] ||
+    fail "Suggests : « $(dpkg-deb -f "$deb" Suggests) », attendu « vdirsyncer, khal »"
+[ -z "$(dpkg-deb -f "$deb" Homepage)" ] || fail "Homepage inventé : $(dpkg-deb -f "$deb" Homepage)"
+description="$(dpkg-deb -f "$deb" Description)"
+for word in sync vdirsyncer iCalendar JSON scripts; do
+    grep -qF "$word" <<<"$description" || fail "la description ne nomme pas $word"
+done
 
 dpkg-deb -x "$deb" "$work/root"
 bin="$work/root/usr/bin"
+
+# Debian's hardening: a position-independent executable, relocations read-only and bound at
+# start, the stack protector and fortified libc calls; the C++ runtime a shared library, so that
+# a security update of libstdc++ reaches both commands.
+for program in quovarin quovarin-outil; do
+    elf="$bin/$program"
+    readelf -hW "$elf" | grep -q 'Type: *DYN' || fail "$program n'est pas un exécutable PIE"
+    readelf -lW "$elf" | grep -q GNU_RELRO || fail "$program sans RELRO"
+    readelf -dW "$elf" | grep -q 'BIND_NOW' || fail "$program sans liaison immédiate (BIND_NOW)"
+    symbols="$(readelf --dyn-syms -W "$elf")"
+    grep -q '__stack_chk_fail' <<<"$symbols" || fail "$program sans protection de la pile"
+    grep -qE '__[a-z]+_chk@' <<<"$symbols" || fail "$program sans fonctions fortifiées"
+    readelf -dW "$elf" | grep -q 'NEEDED.*libstdc++\.so' ||
+        fail "$program ne charge pas libstdc++ : liée statiquement ?"
+done
+zcat "$work/root/usr/share/doc/quovarines/README.md.gz" | grep -q '^### Sync with a phone' ||
+    fail "le README installé n'a pas la partie sur la synchronisation"
 usage="$("$bin/quovarin" </dev/null)" || fail "quovarin sans paramètre ne finit pas par 0"
 grep -qF "Vous devez lancer QUOVARIN avec le paramètre C ou N." <<<"$usage" ||
     fail "quovarin sans paramètre n'affiche pas l'aide d'utilisation : $usage"
@@ -69,5 +98,6 @@ printf 'date,texte\r\n24/12/2026,Réveillon\r\n' >"$work/events.csv"
 agenda="$("$bin/quovarin-outil" --dossier "$diary" agenda --date 20/12/2026)"
 grep -q "24/12/2026.*Réveillon" <<<"$agenda" || fail "l'agenda ne montre pas l'événement importé : $agenda"
 
-report="$(lintian --fail-on error "$deb" 2>&1)" || fail "lintian signale une erreur :
+report="$(lintian --pedantic --fail-on error,warning "$deb" 2>&1)" ||
+    fail "lintian signale une erreur ou un avertissement :
 $report"

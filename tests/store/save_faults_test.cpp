@@ -1,7 +1,6 @@
 // Saves that fail or are killed midway leave a pair of files that loads: the
 // old one or the new one.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,6 +14,7 @@
 #include "store/files.h"
 #include "store/record_printer.h"
 #include "store/save_failure.h"
+#include "support/small_disk.h"
 #include "support/temp_folder.h"
 
 namespace qv {
@@ -138,22 +138,6 @@ TEST_F(SaveFaults, FoldersUnderTheNamesOfTheCommitAreNamedAndLeaveThePair) {
     EXPECT_TRUE(write_files(folder.path(), new_pair.table, new_pair.settings).saved());
 }
 
-// A small file system of its own, where root may mount one; removed after.
-class SmallDisk {
-  public:
-    SmallDisk(const std::string& path, const std::string& options) : path_(path) {
-        mounted_ = ::mount("tmpfs", path.c_str(), "tmpfs", 0, options.c_str()) == 0;
-    }
-    ~SmallDisk() {
-        if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
-    }
-    bool mounted() const { return mounted_; }
-
-  private:
-    std::string path_;
-    bool mounted_ = false;
-};
-
 TEST(SaveFaultsOnASmallDisk, FullDiskAndNoFreeInodeLeaveTheOldPair) {
     struct Case {
         const char* options;
@@ -166,7 +150,7 @@ TEST(SaveFaultsOnASmallDisk, FullDiskAndNoFreeInodeLeaveTheOldPair) {
     };
     for (const Case& c : cases) {
         TempFolder folder;
-        const SmallDisk disk(folder.path(), c.options);
+        const test::SmallDisk disk(folder.path(), c.options);
         if (!disk.mounted()) GTEST_SKIP() << "no tmpfs may be mounted here";
         const Saved old_pair = saved(3, 'a', {15, 7, 300}), new_pair = saved(5, 'b', {1, 2, 60});
         // Written elsewhere: a save needs more inodes than the pair it leaves.

@@ -4,12 +4,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "support/shell.h"
 #include "support/temp_folder.h"
 #include "tool/verb_table.h"
 
@@ -26,16 +26,12 @@ std::string quoted_words(const std::vector<std::string>& words) {
 
 // The lines a shell prints, run in `folder`.
 std::vector<std::string> shell_lines(const std::string& folder, const std::string& command) {
+    const std::string out = test::run_shell("cd '" + folder + "' && " + command).out;
     std::vector<std::string> lines;
-    FILE* p = ::popen(("cd '" + folder + "' && " + command).c_str(), "r");
-    if (!p) return lines;
-    char buf[4096];
-    while (std::fgets(buf, sizeof buf, p)) {
-        std::string line = buf;
-        if (!line.empty() && line.back() == '\n') line.pop_back();
-        if (!line.empty()) lines.push_back(line);
+    for (std::size_t at = 0, end; at < out.size(); at = end + 1) {
+        end = std::min(out.find('\n', at), out.size());
+        if (end > at) lines.push_back(out.substr(at, end - at));
     }
-    ::pclose(p);
     return lines;
 }
 

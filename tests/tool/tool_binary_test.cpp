@@ -1,11 +1,9 @@
 // The installed command itself: the date from the system clock (made fixed
 // with faketime), the exit status, and no colour when the output is a pipe.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdio>
 
 #include "support/latin1_locale.h"
+#include "support/shell.h"
 #include "tool/tool_fixture.h"
 
 namespace qv {
@@ -16,16 +14,8 @@ using test::event;
 class ToolBinaryTest : public test::ToolTest {
   protected:
     // Runs a shell command line in the test folder; its status and output.
-    test::ToolRun shell(const std::string& line) {
-        const std::string command = "cd '" + folder.path() + "' && " + line + " 2>&1";
-        test::ToolRun r;
-        FILE* p = ::popen(command.c_str(), "r");
-        if (!p) return r;
-        char buf[4096];
-        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-        const int status = ::pclose(p);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
+    test::ShellRun shell(const std::string& line) {
+        return test::run_shell("cd '" + folder.path() + "' && " + line + " 2>&1");
     }
     // The command's clock set to `now` by libfaketime itself: the faketime
     // wrapper fails now and then on a semaphore a killed run left behind.

@@ -2,12 +2,11 @@
 
 #include <sys/stat.h>
 
-#include <cstring>
-
 #include "dates/day_number.h"
 #include "store/cp437.h"
 #include "store/files.h"
 #include "store/save_failure.h"
+#include "store/system_reason.h"
 #include "tool/events/date_text.h"
 #include "tool/output/tool_output.h"
 
@@ -17,7 +16,7 @@ namespace {
 std::string describe_io(const IoFailure& f) {
     if (f.code == 100) return f.location + " : fichier trop court";
     if (f.code == 101) return f.location + " : disque plein";
-    return f.location + " : " + std::strerror(f.code);
+    return f.location + " : " + system_reason(f.code);
 }
 
 void check_folder(const std::string& folder) {

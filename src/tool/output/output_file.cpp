@@ -5,17 +5,17 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "store/file_replacement.h"
 #include "store/pair_paths.h"
 #include "store/posix_file.h"
+#include "store/system_reason.h"
 
 namespace qv {
 namespace {
 
 std::string reason(int err) {
-    return err == ENOSPC ? "disque plein" : std::strerror(err);
+    return write_reason(err);
 }
 
 bool same_file(const std::string& a, const std::string& b) {

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <ostream>
@@ -19,6 +18,7 @@
 #include "store/pair_paths.h"
 #include "store/posix_file.h"
 #include "store/save_failure.h"
+#include "store/system_reason.h"
 #include "tool/output/printable.h"
 #include "tool/sync/sync_plan.h"
 #include "tool/sync/sync_state.h"
@@ -122,7 +122,7 @@ std::vector<std::string> read_last_state(const std::string& state_path, std::str
             return {};
         case StateRead::unreadable:
             return {"lecture de l'état " + quoted(state_path) +
-                    " impossible : " + std::strerror(errno) + as_first};
+                    " impossible : " + read_reason(errno) + as_first};
         case StateRead::read:
             break;
     }
@@ -145,13 +145,13 @@ std::optional<std::string> write_vdir(const SyncPlan& plan, const std::string& f
     for (const FileWrite& w : plan.written) {
         if (const int e = writer.stage(w.name, w.content))
             return "écriture de " + w.name + " dans " + quoted(shown) +
-                   " impossible : " + std::strerror(e) + kNothingSynced;
+                   " impossible : " + write_reason(e) + kNothingSynced;
     }
     for (const FileRemoval& r : plan.removed) writer.remove(r.name);
     std::string item;
     if (const int e = writer.commit(item))
         return "dossier vdir " + quoted(shown) + " : " + (item.empty() ? "" : item + " : ") +
-               std::strerror(e) +
+               write_reason(e) +
                " ; l'agenda n'a pas été modifié, la prochaine synchronisation reprendra";
     return std::nullopt;
 }
@@ -231,7 +231,7 @@ SyncOutcome sync_with_vdir(const SyncRun& run, EventTable& table, const Settings
     if (new_text != old_text) {
         if (const int e = write_state(state_path, run.diary_folder, new_text))
             return failed("écriture de l'état " + quoted(state_path) + " impossible : " +
-                          std::strerror(e) + " ; la prochaine synchronisation reprendra");
+                          write_reason(e) + " ; la prochaine synchronisation reprendra");
     }
     print_summary(plan, out);
     return done;

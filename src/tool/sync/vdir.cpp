@@ -7,11 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <memory>
 
 #include "store/pair_paths.h"
 #include "store/posix_file.h"
+#include "store/system_reason.h"
 
 namespace qv {
 namespace {
@@ -72,7 +72,7 @@ VdirListing read_vdir(const std::string& folder) {
     VdirListing out;
     std::unique_ptr<DIR, DirClose> dir(::opendir(folder.c_str()));
     if (!dir) {
-        out.error = std::strerror(errno);
+        out.error = read_reason(errno);
         return out;
     }
     for (;;) {
@@ -80,7 +80,7 @@ VdirListing read_vdir(const std::string& folder) {
         const dirent* d = ::readdir(dir.get());
         if (!d && errno == 0) break;
         if (!d) {
-            out.error = std::strerror(errno);
+            out.error = read_reason(errno);
             return out;
         }
         const std::string name = d->d_name;
@@ -88,7 +88,7 @@ VdirListing read_vdir(const std::string& folder) {
         int err = 0;
         auto content = read_item(path_in(folder, name), err);
         if (err) {
-            out.error = name + " : " + std::strerror(err);
+            out.error = name + " : " + read_reason(err);
             return out;
         }
         out.items.push_back({name, content.value_or(""), content.has_value()});

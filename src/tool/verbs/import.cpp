@@ -4,12 +4,12 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <istream>
 #include <ostream>
 
 #include "store/instance_lock.h"
+#include "store/system_reason.h"
 #include "tool/events/diary_files.h"
 #include "tool/events/import_plan.h"
 #include "tool/events/incoming_event.h"
@@ -44,7 +44,7 @@ std::string read_input(const std::string& name, std::istream& in) {
     if (::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
         throw Failure{quoted(name) + " est un dossier, pas un fichier"};
     std::ifstream file(name, std::ios::binary);
-    if (!file) throw Failure{"impossible de lire " + quoted(name) + " : " + std::strerror(errno)};
+    if (!file) throw Failure{"impossible de lire " + quoted(name) + " : " + read_reason(errno)};
     return read_bounded(file, name);
 }
 
