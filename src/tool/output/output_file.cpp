@@ -7,9 +7,11 @@
 #include <cerrno>
 
 #include "store/file_replacement.h"
+#include "store/files.h"
 #include "store/pair_paths.h"
 #include "store/posix_file.h"
 #include "store/system_reason.h"
+#include "tool/events/diary_files.h"
 
 namespace qv {
 namespace {
@@ -29,7 +31,22 @@ bool same_file(const std::string& a, const std::string& b) {
 bool is_diary_file(const std::string& folder, const std::string& path) {
     const PairPaths pair(folder);
     const std::string target = follow_links(path);
-    return same_file(target, pair.data) || same_file(target, pair.index);
+    // By name too, so that a file not made yet (a "~" copy, the record of a
+    // save) is not taken by an output that would then be replaced by it, or
+    // replace it.
+    for (const std::string& f :
+         {pair.data, pair.index, pair.data_copy, pair.index_copy, pair.record}) {
+        if (same_file(target, f)) return true;
+        if (base_of(target) == base_of(f) && same_file(folder_of(target), folder_of(f)))
+            return true;
+    }
+    return false;
+}
+
+std::string diary_file_refusal(const std::string& path, const char* what) {
+    return quoted(path) + " est un fichier du journal (" + kDataFileName + ", " + kIndexFileName +
+           ", leurs copies ~ ou la trace d'un enregistrement) : choisissez un autre fichier pour " +
+           what;
 }
 
 // A device, a pipe or a terminal (/dev/stdout, a FIFO) is written to as it is:

@@ -1,4 +1,4 @@
-// The file an export writes: never one of the diary's two files, and
+// The file an export writes: never one of the diary's own files, and
 // replaced whole or not at all.
 #pragma once
 
@@ -7,9 +7,13 @@
 
 namespace qv {
 
-// True when `path`, through any links, is the data or the index file of the
-// diary in `folder`.
+// True when `path`, through any links, is one of the files of the diary in
+// `folder`: the pair, its "~" copies or the record of a save, existing or not.
 bool is_diary_file(const std::string& folder, const std::string& path);
+
+// The refusal of such a path as an output; `what` says what was to be written
+// ("l'export", "le planning").
+std::string diary_file_refusal(const std::string& path, const char* what);
 
 // Writes `content` to a temporary file beside the real file `path` leads to,
 // flushes it and renames it over that file. nullopt on success, else the

@@ -1,7 +1,6 @@
 // export: the events as iCalendar or CSV, on standard output or in a file.
 #include <ctime>
 
-#include "store/files.h"
 #include "tool/csv/csv.h"
 #include "tool/events/diary_files.h"
 #include "tool/icalendar/icalendar_writer.h"
@@ -14,8 +13,7 @@ namespace qv {
 
 int export_events(const ToolOptions& o, ToolStreams& io) {
     if (!o.output.empty() && is_diary_file(o.folder, o.output))
-        throw Failure{quoted(o.output) + " est un fichier du journal (" + kDataFileName + " ou " +
-                      kIndexFileName + ") : choisissez un autre fichier pour l'export"};
+        throw Failure{diary_file_refusal(o.output, "l'export")};
     const Loaded l = load(o.folder, false);
     const CivilDate today = today_of(o);
     std::vector<std::string> skipped;

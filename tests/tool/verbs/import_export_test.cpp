@@ -366,8 +366,10 @@ TEST_F(ImportExportTest, ExportNeverWritesOverTheDiarysFiles) {
     write_pair({event(5, 3, 2026, "Réunion")});
     ASSERT_EQ(::symlink("quovarin.don", folder.file("lien.ics").c_str()), 0);
     const auto before = pair_bytes();
-    for (const std::string& out : {folder.file("quovarin.don"), folder.file("quovarin.idx"),
-                                   folder.path() + "/./quovarin.don", folder.file("lien.ics")}) {
+    for (const std::string& out :
+         {folder.file("quovarin.don"), folder.file("quovarin.idx"),
+          folder.path() + "/./quovarin.don", folder.file("lien.ics"), folder.file("quovarin.don~"),
+          folder.file("quovarin.idx~"), folder.file(".quovarin.don.commit")}) {
         const auto r = run({"export", "--sortie", out});
         EXPECT_EQ(r.status, 1) << out;
         EXPECT_NE(r.err.find("est un fichier du journal"), std::string::npos) << r.err;
