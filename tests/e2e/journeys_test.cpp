@@ -109,9 +109,11 @@ TEST(Journeys, CompanionAndFullScreenEditTheSameDiary) {
 
     {
         PtyTerminal t(options(folder, "C"));
+        // The rows may come after the frame's count: wait for the row itself.
         ASSERT_TRUE(t.wait_for_text("1 Enreg.")) << t.screen_text();
-        EXPECT_NE(t.row_text(2).find("│Réveillon chez Noé···"), std::string::npos)
-            << t.screen_text();
+        EXPECT_TRUE(t.wait_for([&] {
+            return t.row_text(2).find("│Réveillon chez Noé···") != std::string::npos;
+        })) << t.screen_text();
         type_event(t, "Noël en famille", "25", "12", "2026");
         ASSERT_TRUE(t.wait_for_text("2 Enreg.")) << t.screen_text();
         // The full screen holds the diary: the companion changes nothing meanwhile.
@@ -132,7 +134,9 @@ TEST(Journeys, CompanionAndFullScreenEditTheSameDiary) {
 
     PtyTerminal t(options(folder, "N"));
     ASSERT_TRUE(t.wait_for_text("1 Enreg.")) << t.screen_text();
-    EXPECT_NE(t.row_text(2).find("│Noël en famille···"), std::string::npos) << t.screen_text();
+    EXPECT_TRUE(t.wait_for([&] {
+        return t.row_text(2).find("│Noël en famille···") != std::string::npos;
+    })) << t.screen_text();
     t.press(Key::esc);
     EXPECT_EQ(t.wait_exit(), 0);
 }
