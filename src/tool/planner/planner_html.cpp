@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "tool/events/date_text.h"
+#include "tool/output/markup.h"
 #include "tool/planner/planner_colours.h"
 
 namespace qv {
@@ -13,29 +14,6 @@ constexpr int kYearLines = 2;                 // event lines of a day on the yea
 constexpr double kMonthPage = 277;            // mm of an A4 portrait page inside its margins
 constexpr double kMonthTop = 12 + 6 + 2;      // title, day names, borders
 constexpr double kCellWidth = 190.0 / 7 - 1;  // mm for an event's text
-
-std::string escaped(const std::string& s) {
-    std::string out;
-    for (const char c : s) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
 
 std::string mm(double length) {
     char buf[24];
@@ -108,7 +86,7 @@ std::string style(const Planner& planner) {
 }
 
 std::string header(const Planner& planner, const std::string& title) {
-    std::string out = "<header><h1>" + escaped(title) + "</h1>";
+    std::string out = "<header><h1>" + markup_escaped(title) + "</h1>";
     if (any_urgency(planner))
         out +=
             "<div class=\"legend\"><span class=\"overdue\">en retard</span> "
@@ -128,7 +106,7 @@ std::string event_div(const PlannerEvent& e, const std::string& font_size) {
     if (e.urgency) out += std::string(" ") + urgency_class(*e.urgency);
     out += "\"";
     if (!font_size.empty()) out += " style=\"font-size:" + font_size + "\"";
-    return out + " title=\"" + escaped(e.text) + "\">" + escaped(e.text) + "</div>";
+    return out + " title=\"" + markup_escaped(e.text) + "\">" + markup_escaped(e.text) + "</div>";
 }
 
 // "+N", the texts it stands for shown when the pointer rests on it.
@@ -138,7 +116,7 @@ std::string more_div(const PlannerDay& day, std::size_t shown) {
         if (!rest.empty()) rest += "\n";
         rest += day.events[i].text;
     }
-    return "<div class=\"e more\" title=\"" + escaped(rest) + "\">" +
+    return "<div class=\"e more\" title=\"" + markup_escaped(rest) + "\">" +
            more_label(day.events.size() - shown) + "</div>";
 }
 
@@ -228,7 +206,8 @@ std::string planner_html(const Planner& planner) {
     std::string out =
         "<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<title>" +
-        escaped(title) + "</title>\n<style>\n" + style(planner) + "</style>\n</head>\n<body>\n";
+        markup_escaped(title) + "</title>\n<style>\n" + style(planner) +
+        "</style>\n</head>\n<body>\n";
     if (p.whole_year) {
         out += year_page(planner);
     } else {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "tool/output/markup.h"
+
 namespace qv {
 namespace {
 

@@ -34,24 +34,4 @@ ReminderNotice reminder_notice(const Occurrence& event, const std::string& diary
     return n;
 }
 
-std::string markup_escaped(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 }  // namespace qv

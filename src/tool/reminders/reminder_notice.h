@@ -19,7 +19,4 @@ struct ReminderNotice {
 // `diary` is the diary's full path, so that two diaries keep apart.
 ReminderNotice reminder_notice(const Occurrence& event, const std::string& diary);
 
-// "&", "<" and ">" as entities, for a server that reads the body as markup.
-std::string markup_escaped(std::string_view text);
-
 }  // namespace qv

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/events.h"
+#include "tool/output/markup.h"
 #include "tool/reminders/reminder_notice.h"
 #include "tool/reminders/sent_reminders.h"
 
