@@ -18,7 +18,7 @@ std::string name_of(const std::string& arg) {
 
 // The option's value is the next word, not joined by "=".
 bool value_follows(const std::string& arg) {
-    const OptionSpec* any = option_named(name_of(arg), "");
+    const OptionEntry* any = option_named(name_of(arg), "");
     return any && any->value && arg.find('=') == std::string::npos;
 }
 
@@ -43,7 +43,7 @@ struct Parser {
     std::optional<UsageError> take_option() {
         const std::string& arg = args[i];
         const std::string name = name_of(arg);
-        const OptionSpec* any = option_named(name, "");
+        const OptionEntry* any = option_named(name, "");
         if (!any || !any->set) return UsageError{"option inconnue « " + name + " »"};
         std::string value;
         const auto equals = arg.find('=');
@@ -55,15 +55,15 @@ struct Parser {
         } else if (equals != std::string::npos) {
             return UsageError{"l'option " + name + " ne prend pas de valeur"};
         }
-        const OptionSpec* spec = opts.verb.empty() ? any : option_named(name, opts.verb);
-        if (!spec) return UsageError{"l'option " + name + " ne s'applique pas à " + opts.verb};
-        if (auto error = spec->set(opts, value)) return UsageError{*error};
+        const OptionEntry* entry = opts.verb.empty() ? any : option_named(name, opts.verb);
+        if (!entry) return UsageError{"l'option " + name + " ne s'applique pas à " + opts.verb};
+        if (auto error = entry->set(opts, value)) return UsageError{*error};
         return std::nullopt;
     }
 };
 
 std::optional<UsageError> check_operands(const ToolOptions& o) {
-    const VerbSpec& verb = *verb_named(o.verb);
+    const VerbEntry& verb = *verb_named(o.verb);
     const int n = static_cast<int>(o.operands.size());
     if (n >= verb.min_operands && (verb.max_operands < 0 || n <= verb.max_operands))
         return std::nullopt;

@@ -48,12 +48,12 @@ std::string entry(const std::string& label, const std::string& text, std::size_t
     return wrapped(text, column, head + std::string(column - columns(head), ' '));
 }
 
-std::string option_label(const OptionSpec& o) {
+std::string option_label(const OptionEntry& o) {
     return o.value ? std::string(o.name) + " " + o.value : std::string(o.name);
 }
 
 // "import, ajouter, supprimer et sync : " before the help of an option of some verbs only.
-std::string verbs_prefix(const OptionSpec& o) {
+std::string verbs_prefix(const OptionEntry& o) {
     if (!o.verbs || !*o.verbs) return "";
     const std::string list = o.verbs;
     const std::size_t last = list.rfind(' ');
@@ -63,7 +63,7 @@ std::string verbs_prefix(const OptionSpec& o) {
     return out + " : ";
 }
 
-std::string verb_label(const VerbSpec& v) {
+std::string verb_label(const VerbEntry& v) {
     return *v.operands ? std::string(v.name) + " " + v.operands : std::string(v.name);
 }
 
@@ -75,9 +75,9 @@ std::string tool_help() {
         "Compagnon de quovarin : travaille sans écran sur quovarin.don et quovarin.idx.\n"
         "\n"
         "Commandes :\n";
-    for (const VerbSpec& v : verb_table()) out += entry(verb_label(v), v.help, kVerbColumn);
+    for (const VerbEntry& v : verb_table()) out += entry(verb_label(v), v.help, kVerbColumn);
     out += "\nOptions :\n";
-    for (const OptionSpec& o : option_table())
+    for (const OptionEntry& o : option_table())
         out += entry(option_label(o), verbs_prefix(o) + o.help, kOptionColumn);
     return out +
            "\n"
@@ -93,11 +93,11 @@ std::string tool_help() {
            "(non vide) supprime les couleurs.\n";
 }
 
-std::string verb_help(const VerbSpec& verb) {
+std::string verb_help(const VerbEntry& verb) {
     std::string out = "Usage : quovarin-outil " + verb_label(verb) + " [OPTIONS]\n";
     out += wrapped(verb.help, 0, "");
     out += "\nOptions :\n";
-    for (const OptionSpec& o : option_table()) {
+    for (const OptionEntry& o : option_table()) {
         if (applies_to(o, verb.name)) out += entry(option_label(o), o.help, kOptionColumn);
     }
     return out;

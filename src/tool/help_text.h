@@ -11,7 +11,7 @@ namespace qv {
 std::string tool_help();
 
 // One verb's usage, what it does and the options that apply to it.
-std::string verb_help(const VerbSpec& verb);
+std::string verb_help(const VerbEntry& verb);
 
 extern const char* const kToolVersion;
 

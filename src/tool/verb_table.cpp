@@ -7,7 +7,7 @@
 namespace qv {
 namespace {
 
-constexpr VerbSpec kVerbs[] = {
+constexpr VerbEntry kVerbs[] = {
     {"agenda", "", 0, 0, nullptr, Completion::nothing,
      "affiche les événements de la fenêtre critique (en retard, du jour, à venir), un par "
      "ligne, dans l'ordre des dates",
@@ -48,7 +48,7 @@ constexpr VerbSpec kVerbs[] = {
      planning},
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionEntry kOptions[] = {
     {"--dossier", "DOSSIER", nullptr,
      "dossier des fichiers (par défaut QUOVARIN_DOSSIER, sinon la ligne « dossier = » de "
      "~/.config/quovarines/quovarines.conf, sinon le dossier courant)",
@@ -96,22 +96,22 @@ constexpr OptionSpec kOptions[] = {
 
 }  // namespace
 
-std::span<const VerbSpec> verb_table() {
+std::span<const VerbEntry> verb_table() {
     return kVerbs;
 }
 
-std::span<const OptionSpec> option_table() {
+std::span<const OptionEntry> option_table() {
     return kOptions;
 }
 
-const VerbSpec* verb_named(std::string_view name) {
-    for (const VerbSpec& v : kVerbs) {
+const VerbEntry* verb_named(std::string_view name) {
+    for (const VerbEntry& v : kVerbs) {
         if (name == v.name) return &v;
     }
     return nullptr;
 }
 
-bool applies_to(const OptionSpec& option, std::string_view verb) {
+bool applies_to(const OptionEntry& option, std::string_view verb) {
     if (!option.verbs) return true;
     if (verb.empty()) return *option.verbs == '\0';
     std::string_view list = option.verbs;
@@ -123,8 +123,8 @@ bool applies_to(const OptionSpec& option, std::string_view verb) {
     return false;
 }
 
-const OptionSpec* option_named(std::string_view name, std::string_view verb) {
-    for (const OptionSpec& o : kOptions) {
+const OptionEntry* option_named(std::string_view name, std::string_view verb) {
+    for (const OptionEntry& o : kOptions) {
         if (name == o.name && (verb.empty() || applies_to(o, verb))) return &o;
     }
     return nullptr;
@@ -132,7 +132,7 @@ const OptionSpec* option_named(std::string_view name, std::string_view verb) {
 
 std::string verb_list(const char* last_joint) {
     std::string out;
-    const std::span<const VerbSpec> verbs = verb_table();
+    const std::span<const VerbEntry> verbs = verb_table();
     for (std::size_t i = 0; i < verbs.size(); ++i) {
         if (i > 0) out += i + 1 == verbs.size() ? last_joint : ", ";
         out += verbs[i].name;

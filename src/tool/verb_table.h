@@ -16,7 +16,7 @@ namespace qv {
 // What a shell offers for an option's value or a verb's operands.
 enum class Completion { nothing, folders, files, calendar_files, words };
 
-struct VerbSpec {
+struct VerbEntry {
     const char* name;
     const char* operands;            // as the usage line names them; "" when it takes none
     int min_operands, max_operands;  // max_operands < 0: no bound
@@ -29,7 +29,7 @@ struct VerbSpec {
 // Sets an option's value into the options; a message when it is not one.
 using SetOption = std::optional<std::string> (*)(ToolOptions& o, const std::string& value);
 
-struct OptionSpec {
+struct OptionEntry {
     const char* name;
     const char* value;  // as the help names it; nullptr: a flag
     // The verbs it applies to, blank-separated; nullptr: every verb, and
@@ -41,17 +41,17 @@ struct OptionSpec {
     SetOption set;      // nullptr: --help and --version, which end the parsing
 };
 
-std::span<const VerbSpec> verb_table();
-std::span<const OptionSpec> option_table();
+std::span<const VerbEntry> verb_table();
+std::span<const OptionEntry> option_table();
 
-const VerbSpec* verb_named(std::string_view name);
+const VerbEntry* verb_named(std::string_view name);
 
 // With an empty `verb`: the option may come where no verb is named.
-bool applies_to(const OptionSpec& option, std::string_view verb);
+bool applies_to(const OptionEntry& option, std::string_view verb);
 
 // The option of that name that applies to `verb`; any of that name when
 // `verb` is empty.
-const OptionSpec* option_named(std::string_view name, std::string_view verb);
+const OptionEntry* option_named(std::string_view name, std::string_view verb);
 
 // "agenda, export, ... ou sync": the verbs as a message lists them.
 std::string verb_list(const char* last_joint);

@@ -146,7 +146,7 @@ TEST_F(ToolUsageTest, HelpGoesToStandardOutput) {
 }
 
 TEST_F(ToolUsageTest, EveryVerbHasAHelpOfItsOwnWithItsOptionsOnly) {
-    for (const VerbSpec& v : verb_table()) {
+    for (const VerbEntry& v : verb_table()) {
         SCOPED_TRACE(v.name);
         const auto r = run({v.name, "--help"});
         EXPECT_EQ(r.status, 0);
@@ -155,7 +155,7 @@ TEST_F(ToolUsageTest, EveryVerbHasAHelpOfItsOwnWithItsOptionsOnly) {
                                   (*v.operands ? std::string(" ") + v.operands : "") +
                                   " [OPTIONS]\n";
         EXPECT_TRUE(r.out.starts_with(usage)) << r.out;
-        for (const OptionSpec& o : option_table()) {
+        for (const OptionEntry& o : option_table()) {
             // "--format ics|csv" and "--format text|tsv|json" are two entries.
             const std::string label =
                 std::string(o.name) + (o.value ? std::string(" ") + o.value : "");

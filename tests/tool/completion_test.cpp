@@ -54,8 +54,8 @@ class CompletionTest : public ::testing::Test {
         return {lines.begin(), lines.end()};
     }
 
-    // The option specifications zsh's _arguments receives for the last word.
-    std::vector<std::string> zsh_specs(const std::vector<std::string>& words) {
+    // The option descriptions zsh's _arguments receives for the last word.
+    std::vector<std::string> zsh_arguments(const std::vector<std::string>& words) {
         return shell_lines(folder.path(),
                            "zsh -f -c 'fpath=(" QV_COMPLETION_DIR
                            " $fpath); autoload -Uz _quovarin-outil; "
@@ -69,20 +69,21 @@ class CompletionTest : public ::testing::Test {
     // The options zsh offers: "(- *)--help[...]" names --help.
     Words zsh_options(const std::vector<std::string>& words) {
         Words names;
-        for (std::string spec : zsh_specs(words)) {
-            if (spec.starts_with("(")) spec.erase(0, spec.find(')') + 1);
-            if (spec.starts_with("--")) names.insert(spec.substr(0, spec.find_first_of("=[:")));
+        for (std::string argument : zsh_arguments(words)) {
+            if (argument.starts_with("(")) argument.erase(0, argument.find(')') + 1);
+            if (argument.starts_with("--"))
+                names.insert(argument.substr(0, argument.find_first_of("=[:")));
         }
         return names;
     }
 
     // The values zsh offers after an option of that name: "...:format:(ics csv)".
     Words zsh_values(const std::vector<std::string>& words, const std::string& option) {
-        for (const std::string& spec : zsh_specs(words)) {
-            if (!spec.starts_with(option + "=")) continue;
-            const auto open = spec.rfind(":(");
+        for (const std::string& argument : zsh_arguments(words)) {
+            if (!argument.starts_with(option + "=")) continue;
+            const auto open = argument.rfind(":(");
             if (open == std::string::npos) return {};
-            return words_of(spec.substr(open + 2, spec.size() - open - 3));
+            return words_of(argument.substr(open + 2, argument.size() - open - 3));
         }
         return {};
     }
@@ -100,7 +101,7 @@ class CompletionTest : public ::testing::Test {
 
     static Words table_options(const std::string& verb) {
         Words names;
-        for (const OptionSpec& o : option_table()) {
+        for (const OptionEntry& o : option_table()) {
             if (applies_to(o, verb)) names.insert(o.name);
         }
         return names;
@@ -111,11 +112,11 @@ class CompletionTest : public ::testing::Test {
 
 TEST_F(CompletionTest, BothShellsOfferTheTablesVerbsAndEachVerbsOptions) {
     Words verbs;
-    for (const VerbSpec& v : verb_table()) verbs.insert(v.name);
+    for (const VerbEntry& v : verb_table()) verbs.insert(v.name);
     EXPECT_EQ(bash({""}), verbs);
     EXPECT_EQ(bash({"--"}), table_options(""));
     EXPECT_EQ(zsh_options({""}), table_options(""));
-    for (const VerbSpec& v : verb_table()) {
+    for (const VerbEntry& v : verb_table()) {
         SCOPED_TRACE(v.name);
         EXPECT_EQ(bash({v.name, "--"}), table_options(v.name));
         EXPECT_EQ(zsh_options({v.name, ""}), table_options(v.name));
@@ -123,7 +124,7 @@ TEST_F(CompletionTest, BothShellsOfferTheTablesVerbsAndEachVerbsOptions) {
 }
 
 TEST_F(CompletionTest, AnOptionsValueIsNeverTakenForTheVerb) {
-    for (const OptionSpec& o : option_table()) {
+    for (const OptionEntry& o : option_table()) {
         if (!o.value) continue;
         SCOPED_TRACE(o.name);
         EXPECT_EQ(bash({o.name, "x", "supprimer", "--t"}), (Words{"--texte", "--tous"}));
@@ -144,12 +145,12 @@ TEST_F(CompletionTest, ValuesAndOperandsAreTheOnesTheTableNames) {
                 return {};
         }
     };
-    for (const VerbSpec& v : verb_table()) {
+    for (const VerbEntry& v : verb_table()) {
         SCOPED_TRACE(v.name);
         if (v.max_operands != 0) {
             EXPECT_EQ(bash({v.name, ""}), offered(v.operand_completion));
         }
-        for (const OptionSpec& o : option_table()) {
+        for (const OptionEntry& o : option_table()) {
             if (!o.value || !applies_to(o, v.name)) continue;
             SCOPED_TRACE(o.name);
             const Words expected =

@@ -30,19 +30,19 @@ struct PdfCanvas::Impl {
     PangoLayout* layout = nullptr;
     PangoFontDescription* font = nullptr;
 
-    void use_font(const FontSpec& spec) {
-        pango_font_description_set_family(font, spec.family);
+    void use_font(const FontStyle& style) {
+        pango_font_description_set_family(font, style.family);
         pango_font_description_set_weight(font,
-                                          spec.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-        pango_font_description_set_absolute_size(font, spec.size * PANGO_SCALE);
+                                          style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_font_description_set_absolute_size(font, style.size * PANGO_SCALE);
         pango_layout_set_font_description(layout, font);
     }
 
     // The layout holds the text in `width` points (negative: unbounded), one
     // line cut with "…" or wrapped at words, else at characters.
-    void lay_out(std::string_view utf8, double width, const FontSpec& spec,
+    void lay_out(std::string_view utf8, double width, const FontStyle& style,
                  PangoEllipsizeMode ellipsize, PangoAlignment align) {
-        use_font(spec);
+        use_font(style);
         pango_layout_set_width(layout, width < 0 ? -1 : static_cast<int>(width * PANGO_SCALE));
         pango_layout_set_ellipsize(layout, ellipsize);
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
@@ -124,7 +124,7 @@ void PdfCanvas::frame(const Box& box, double line_width, const Rgb& colour) {
 }
 
 void PdfCanvas::text_line(const std::string& utf8, double x, double y, double width,
-                          const FontSpec& font, Align align) {
+                          const FontStyle& font, Align align) {
     impl_->lay_out(utf8, width, font, PANGO_ELLIPSIZE_END,
                    align == Align::centre  ? PANGO_ALIGN_CENTER
                    : align == Align::right ? PANGO_ALIGN_RIGHT
@@ -132,13 +132,13 @@ void PdfCanvas::text_line(const std::string& utf8, double x, double y, double wi
     impl_->show(x, y);
 }
 
-double PdfCanvas::line_height(const FontSpec& font) {
+double PdfCanvas::line_height(const FontStyle& font) {
     impl_->lay_out("Ag", -1, font, PANGO_ELLIPSIZE_NONE, PANGO_ALIGN_LEFT);
     return impl_->height();
 }
 
 double PdfCanvas::text_block(const std::string& utf8, double x, double y, double width,
-                             const FontSpec& font, bool measure_only) {
+                             const FontStyle& font, bool measure_only) {
     impl_->lay_out(utf8, width, font, PANGO_ELLIPSIZE_NONE, PANGO_ALIGN_LEFT);
     if (!measure_only) impl_->show(x, y);
     return impl_->height();

@@ -15,7 +15,7 @@ struct Box {
     double x = 0, y = 0, width = 0, height = 0;
 };
 
-struct FontSpec {
+struct FontStyle {
     const char* family = "DejaVu Sans";
     double size = 8;  // points
     bool bold = false;
@@ -39,13 +39,13 @@ class PdfCanvas {
     void frame(const Box& box, double line_width, const Rgb& colour);
 
     // One line of text from (x, y), its top, cut with "…" to `width`.
-    void text_line(const std::string& utf8, double x, double y, double width, const FontSpec& font,
+    void text_line(const std::string& utf8, double x, double y, double width, const FontStyle& font,
                    Align align = Align::left);
     // The height of one line of that font.
-    double line_height(const FontSpec& font);
+    double line_height(const FontStyle& font);
     // A text wrapped to `width`: its height, drawn from (x, y) unless `measure_only`.
     double text_block(const std::string& utf8, double x, double y, double width,
-                      const FontSpec& font, bool measure_only);
+                      const FontStyle& font, bool measure_only);
 
     // The whole document; a Failure when cairo could not make it.
     std::string finish();

@@ -15,7 +15,7 @@ constexpr double kRule = 0.4, kTodayRule = 2;
 // The events' type shrinks in a crowded cell until they all fit.
 constexpr std::array kEventSizes{7.5, 7.0, 6.5, 6.0, 5.5, 5.0, 4.5, 4.0};
 
-const FontSpec kNumberFont{"DejaVu Sans", 9, true};
+const FontStyle kNumberFont{"DejaVu Sans", 9, true};
 
 int week_count(const PlannerMonth& month) {
     return (month.days.front().weekday + static_cast<int>(month.days.size()) + 6) / 7;
@@ -23,7 +23,7 @@ int week_count(const PlannerMonth& month) {
 
 // The heights of the events at that size, or nothing when they overflow.
 std::optional<std::vector<double>> heights_at(PdfCanvas& canvas, const PlannerDay& day,
-                                              const FontSpec& font, const Box& area) {
+                                              const FontStyle& font, const Box& area) {
     std::vector<double> heights;
     double used = 0;
     for (const PlannerEvent& e : day.events) {
@@ -35,7 +35,7 @@ std::optional<std::vector<double>> heights_at(PdfCanvas& canvas, const PlannerDa
 }
 
 void draw_events(PdfCanvas& canvas, const PlannerDay& day, const Box& area) {
-    FontSpec font{kEventFont, kEventSizes.back()};
+    FontStyle font{kEventFont, kEventSizes.back()};
     std::optional<std::vector<double>> heights;
     for (const double size : kEventSizes) {
         font.size = size;

@@ -12,12 +12,12 @@ constexpr double kMargin = 22, kTitle = 28, kHeader = 13;
 constexpr double kStrip = 10;  // the day's number and letter, left in the cell
 constexpr double kRule = 0.3, kTodayRule = 1.6;
 
-const FontSpec kNumberFont{"DejaVu Sans", 6, true};
-const FontSpec kLetterFont{"DejaVu Sans", 5};
-const FontSpec kEventFontSpec{kEventFont, 5.5};
+const FontStyle kNumberFont{"DejaVu Sans", 6, true};
+const FontStyle kLetterFont{"DejaVu Sans", 5};
+const FontStyle kEventStyle{kEventFont, 5.5};
 
 void draw_events(PdfCanvas& canvas, const PlannerDay& day, const Box& area) {
-    const double line = canvas.line_height(kEventFontSpec);
+    const double line = canvas.line_height(kEventStyle);
     const int lines = static_cast<int>(area.height / line);
     const int count = static_cast<int>(day.events.size());
     // When they do not all fit, the last line says how many are left out.
@@ -26,11 +26,11 @@ void draw_events(PdfCanvas& canvas, const PlannerDay& day, const Box& area) {
         const PlannerEvent& e = day.events[static_cast<std::size_t>(i)];
         const double y = area.y + i * line;
         if (e.urgency) canvas.fill({area.x, y, area.width, line}, rgb_of(urgency_rgb(*e.urgency)));
-        canvas.text_line(e.text, area.x + 0.5, y, area.width - 1, kEventFontSpec);
+        canvas.text_line(e.text, area.x + 0.5, y, area.width - 1, kEventStyle);
     }
     if (shown < count)
         canvas.text_line(more_label(static_cast<std::size_t>(count - shown)), area.x + 0.5,
-                         area.y + shown * line, area.width - 1, kEventFontSpec);
+                         area.y + shown * line, area.width - 1, kEventStyle);
 }
 
 void draw_day(PdfCanvas& canvas, const PlannerDay& day, const Box& cell) {

@@ -15,7 +15,7 @@ void draw_legend(PdfCanvas& canvas, double x, double y) {
     static constexpr Key keys[] = {{Urgency::overdue, "en retard"},
                                    {Urgency::today, "aujourd'hui"},
                                    {Urgency::coming, "à venir"}};
-    const FontSpec font{kEventFont, 7};
+    const FontStyle font{kEventFont, 7};
     for (const Key& k : keys) {
         canvas.fill({x, y, 50, canvas.line_height(font)}, rgb_of(urgency_rgb(k.urgency)));
         canvas.text_line(k.label, x, y, 50, font, Align::centre);
@@ -38,9 +38,9 @@ std::optional<Rgb> day_shade(const PlannerDay& day) {
 
 void draw_title(PdfCanvas& canvas, const Planner& planner, const std::string& title,
                 const Box& band) {
-    const FontSpec big{"DejaVu Sans", 16, true};
+    const FontStyle big{"DejaVu Sans", 16, true};
     canvas.text_line(title, band.x, band.y, band.width / 2, big);
-    const FontSpec small{"DejaVu Sans", 7};
+    const FontStyle small{"DejaVu Sans", 7};
     const double below = band.y + canvas.line_height(big) - canvas.line_height(small) - 2;
     canvas.text_line("établi le " + two_digit_date(planner.made), band.x, below, band.width, small,
                      Align::right);
