@@ -47,12 +47,18 @@ std::string expand_home(std::string_view path) {
     return home + std::string(path.substr(1));
 }
 
-std::string user_state_folder() {
+std::vector<std::string> user_state_folders() {
+    std::vector<std::string> folders;
     if (const std::string state = absolute_env("XDG_STATE_HOME"); !state.empty())
-        return state + "/quovarines";
+        folders.push_back(state + "/quovarines");
     if (const std::string home = absolute_env("HOME"); !home.empty())
-        return home + "/.local/state/quovarines";
-    return "";
+        folders.push_back(home + "/.local/state/quovarines");
+    return folders;
+}
+
+std::string user_state_folder() {
+    const std::vector<std::string> folders = user_state_folders();
+    return folders.empty() ? "" : folders.front();
 }
 
 UserConfig read_user_config() {

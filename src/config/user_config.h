@@ -33,8 +33,11 @@ UserConfig read_user_config(const std::string& path);
 // "~" and "~/..." made absolute from $HOME; anything else unchanged.
 std::string expand_home(std::string_view path);
 
-// $XDG_STATE_HOME/quovarines, else ~/.local/state/quovarines; empty when
-// neither variable names an absolute folder.
+// $XDG_STATE_HOME/quovarines, then ~/.local/state/quovarines: those whose
+// variable names an absolute folder, in that order.
+std::vector<std::string> user_state_folders();
+
+// The first of them; empty when there is none.
 std::string user_state_folder();
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 #include "store/posix_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -63,6 +64,22 @@ int write_full(int fd, const std::uint8_t* data, std::size_t size) {
 std::string join_path(const std::string& folder, const char* name) {
     if (folder.empty()) return name;
     return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+int make_private_folders(const std::string& path) {
+    std::string made;
+    std::size_t from = 0;
+    while (from <= path.size()) {
+        std::size_t slash = path.find('/', from);
+        if (slash == std::string::npos) slash = path.size();
+        made = path.substr(0, slash);
+        from = slash + 1;
+        if (made.empty()) continue;
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+    }
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return errno;
+    return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
 }
 
 int sync_folder(const std::string& folder) {

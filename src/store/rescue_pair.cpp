@@ -4,36 +4,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 
+#include "config/user_config.h"
 #include "store/posix_file.h"
 
 namespace qv {
 namespace {
-
-// Relative paths in the XDG variables are to be ignored.
-std::string absolute_env(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && value[0] == '/' ? value : "";
-}
-
-// Makes the folder and its missing parents, private to the user; 0 or an errno.
-int make_folders(const std::string& path) {
-    std::string made;
-    std::size_t from = 0;
-    while (from <= path.size()) {
-        std::size_t slash = path.find('/', from);
-        if (slash == std::string::npos) slash = path.size();
-        made = path.substr(0, slash);
-        from = slash + 1;
-        if (made.empty()) continue;
-        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return errno;
-    }
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return errno;
-    return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
-}
 
 // In the shared temporary folder anyone may have made the name first: it must
 // be a real folder of ours that nobody else can write in.
@@ -61,10 +38,7 @@ SaveResult refused(int err, const std::string& path) {
 
 std::vector<RescueBase> rescue_bases() {
     std::vector<RescueBase> bases;
-    if (const std::string state = absolute_env("XDG_STATE_HOME"); !state.empty())
-        bases.push_back({join_path(state, "quovarines")});
-    if (const std::string home = absolute_env("HOME"); !home.empty())
-        bases.push_back({join_path(home, ".local/state/quovarines")});
+    for (const std::string& folder : user_state_folders()) bases.push_back({folder});
     std::error_code ec;
     const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
     const std::string own = "quovarines-" + std::to_string(::geteuid());
@@ -76,7 +50,7 @@ RescueResult write_rescue_pair(const std::vector<RescueBase>& bases, const std::
                                const EventTable& table, const Settings& settings) {
     RescueResult result;
     for (const RescueBase& base : bases) {
-        if (const int err = make_folders(base.path)) {
+        if (const int err = make_private_folders(base.path)) {
             result.failure = refused(err, base.path);
             continue;
         }

@@ -1,8 +1,5 @@
 #include "tool/reminders/send_reminders.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -11,7 +8,9 @@
 #include "config/user_config.h"
 #include "store/file_replacement.h"
 #include "store/instance_lock.h"
+#include "store/posix_file.h"
 #include "store/save_failure.h"
+#include "store/system_reason.h"
 #include "tool/events/diary_files.h"
 #include "tool/events/occurrences.h"
 #include "tool/reminders/notification_bus.h"
@@ -41,14 +40,9 @@ std::string state_folder() {
 
 // The state folder and its missing parents, private to the user.
 void make_folders(const std::string& folder) {
-    std::string made;
-    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        made = folder.substr(0, slash);
-        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST)
-            throw Failure{"impossible de créer le dossier " + quoted(made) +
-                          " où noter les rappels"};
-        if (slash == std::string::npos) break;
-    }
+    if (const int err = make_private_folders(folder))
+        throw Failure{"impossible de créer le dossier " + quoted(folder) +
+                      " où noter les rappels : " + system_reason(err)};
 }
 
 std::vector<ReminderNotice> due_notices(const ToolOptions& o, const CivilDate& today,
