@@ -53,6 +53,37 @@ std::string lock_refusal_line(const LockRefusal& r) {
     return "Quovarines est déjà lancé dans ce dossier : fermez-le d'abord."_cp;
 }
 
+// Why the pair found cannot be opened, and that it was left as it is.
+void refuse_pair(Console& c, const LoadResult& loaded) {
+    switch (loaded.status) {
+        case LoadStatus::bad_count:
+            write_line(c, "Fichier d'index endommagé : "_cp + std::to_string(loaded.bad_count) +
+                              " événements annoncés (0 à 1000 possibles)."_cp);
+            break;
+        case LoadStatus::open_refused:
+            write_line(c, "Ouverture impossible : "_cp + to_cp437(open_failure_text(loaded)) + "."_cp);
+            break;
+        case LoadStatus::not_regular:
+            write_line(c, "« "_cp + to_cp437(loaded.failure.location) +
+                              " » n'est pas un fichier ordinaire (tube, périphérique, dossier)."_cp);
+            write_line(c, "Quovarines ne peut pas le lire ; rien n'a été modifié."_cp);
+            return;
+        case LoadStatus::undecided:
+            write_line(c, "Enregistrement interrompu : "_cp +
+                              to_cp437(recovery_text(loaded.recovery)) + "."_cp);
+            break;
+        case LoadStatus::one_file:
+            write_line(c, "quovarin.don et quovarin.idx mènent au même fichier (lien) : "
+                          "une sauvegarde le détruirait."_cp);
+            break;
+        case LoadStatus::open_failed:
+        case LoadStatus::io_error:
+        case LoadStatus::loaded:
+            break;
+    }
+    write_line(c, "Les fichiers n'ont pas été modifiés."_cp);
+}
+
 }  // namespace
 
 int run_program(Console& console, const std::vector<std::string>& args, const std::string& folder,
@@ -80,34 +111,17 @@ int run_program(Console& console, const std::vector<std::string>& args, const st
     }
 
     const LoadResult loaded = read_files(st->folder, st->table, st->settings);
-    switch (loaded.status) {
-        case LoadStatus::open_failed:
-            try {
-                damaged_file_dialogue(console, *st);
-            } catch (const StopRequested&) {
-                return 0;  // nothing was created: nothing to save
-            }
-        case LoadStatus::bad_count:
-            write_line(console, "Fichier d'index endommagé : "_cp +
-                                    std::to_string(loaded.bad_count) +
-                                    " événements annoncés (0 à 1000 possibles)."_cp);
-            write_line(console, "Les fichiers n'ont pas été modifiés."_cp);
-            return 1;
-        case LoadStatus::open_refused:
-            write_line(console,
-                       "Ouverture impossible : "_cp + to_cp437(open_failure_text(loaded)) + "."_cp);
-            write_line(console, "Les fichiers n'ont pas été modifiés."_cp);
-            return 1;
-        case LoadStatus::not_regular:
-            write_line(console,
-                       "« "_cp + to_cp437(loaded.failure.location) +
-                           " » n'est pas un fichier ordinaire (tube, périphérique, dossier)."_cp);
-            write_line(console, "Quovarines ne peut pas le lire ; rien n'a été modifié."_cp);
-            return 1;
-        case LoadStatus::io_error:
-            runtime_error_stop(console, loaded.failure);
-        case LoadStatus::loaded:
-            break;
+    if (loaded.status == LoadStatus::open_failed) {
+        try {
+            damaged_file_dialogue(console, *st);
+        } catch (const StopRequested&) {
+            return 0;  // nothing was created: nothing to save
+        }
+    }
+    if (loaded.status == LoadStatus::io_error) runtime_error_stop(console, loaded.failure);
+    if (loaded.status != LoadStatus::loaded) {
+        refuse_pair(console, loaded);
+        return 1;
     }
 
     const CommandTable commands = make_command_table();

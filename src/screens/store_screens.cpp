@@ -84,13 +84,34 @@ void report_save_failure(Console& c, State& st, const SaveResult& failure) {
     draw_main_menu_lines(c, st);
 }
 
-void report_recovery(Console& c, State& st, Recovery recovery) {
-    if (recovery == Recovery::none) return;
+void report_recovery(Console& c, State& st, const RecoveryResult& recovery) {
+    const char* what = nullptr;
+    switch (recovery.outcome) {
+        case Recovery::completed:
+            what = " Un enregistrement interrompu a été achevé : rien n'est perdu. ";
+            break;
+        case Recovery::discarded:
+            what = " Un enregistrement interrompu n'avait pas abouti : fichiers inchangés. ";
+            break;
+        case Recovery::unfinished:
+            what = recovery.committed
+                       ? " Un enregistrement interrompu a abouti, mais reste inachevé : "
+                       : " Un enregistrement interrompu n'avait pas abouti ; restes gardés : ";
+            break;
+        case Recovery::none:
+        case Recovery::undecided:
+            return;
+    }
     clear_status_lines(c);
-    write_at(c, 3, 24, attr::kQuestion,
-             recovery == Recovery::completed
-                 ? " Un enregistrement interrompu a été achevé : rien n'est perdu. "_cp
-                 : " Un enregistrement interrompu n'avait pas abouti : fichiers inchangés. "_cp);
+    const bool why = recovery.outcome == Recovery::unfinished;
+    write_at(c, 3, why ? 23 : 24, attr::kQuestion, to_cp437(what));
+    if (why) {
+        // Appended piece by piece: GCC 12 at -O3 sees a false overlap (-Wrestrict) in " " + s.
+        std::string line = " ";
+        line += recovery_text(recovery);
+        line += " ";
+        write_at(c, 3, 24, attr::kQuestion, to_cp437(line));
+    }
     write_at(c, 3, 25, attr::kWorking, " Pressez une touche quelconque pour continuer... ");
     read_any_key(c);
     draw_main_menu_lines(c, st);

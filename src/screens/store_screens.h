@@ -29,7 +29,7 @@ void show_save_failure(Console& c, const SaveResult& failure);
 void report_save_failure(Console& c, State& st, const SaveResult& failure);
 
 // What the start did with an unfinished save, on the status lines until a key.
-void report_recovery(Console& c, State& st, Recovery recovery);
+void report_recovery(Console& c, State& st, const RecoveryResult& recovery);
 
 // "Runtime error NNN at LOCATION." and the code as exit status.
 [[noreturn]] void runtime_error_stop(Console& c, const IoFailure& failure);

@@ -1,6 +1,7 @@
 #include "store/commit_record.h"
 
 #include <charconv>
+#include <cstdio>
 #include <sstream>
 #include <vector>
 
@@ -37,6 +38,28 @@ std::optional<RecordedFile> parse_file(const std::vector<std::string>& words) {
     return f;
 }
 
+// One "key temporary size digest" line into the part of the record its key names.
+bool take_line(const std::string& l, CommitRecord& r, bool& index) {
+    std::vector<std::string> words;
+    std::istringstream w(l);
+    for (std::string word; w >> word;) words.push_back(word);
+    auto f = parse_file(words);
+    if (!f) return false;
+    if (words[0] == "index") {
+        r.index = std::move(*f);
+        index = true;
+    } else if (words[0] == "data") {
+        r.data = std::move(f);
+    } else if (words[0] == "data~") {
+        r.data_copy = std::move(f);
+    } else if (words[0] == "index~") {
+        r.index_copy = std::move(f);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string format_commit_record(const CommitRecord& r) {
@@ -53,52 +76,59 @@ std::optional<CommitRecord> parse_commit_record(const std::string& text) {
     std::string l;
     if (!std::getline(in, l) || l != kHeader) return std::nullopt;
     CommitRecord r;
-    bool index = false, end = false;
-    while (!end && std::getline(in, l)) {
-        std::vector<std::string> words;
-        std::istringstream w(l);
-        for (std::string word; w >> word;) words.push_back(word);
-        if (words.size() == 1 && words[0] == "end") {
-            end = true;
-            continue;
-        }
-        if (words.empty()) return std::nullopt;
-        auto f = parse_file(words);
-        if (!f) return std::nullopt;
-        if (words[0] == "data" && !r.data) {
-            r.data = std::move(f);
-        } else if (words[0] == "index" && !index) {
-            r.index = std::move(*f);
-            index = true;
-        } else if (words[0] == "data~" && !r.data_copy) {
-            r.data_copy = std::move(f);
-        } else if (words[0] == "index~" && !r.index_copy) {
-            r.index_copy = std::move(f);
-        } else {
-            return std::nullopt;
-        }
+    bool index = false;
+    while (std::getline(in, l) && l != "end") {
+        if (!take_line(l, r, index)) return std::nullopt;
     }
-    if (!end || !index || in.peek() != std::char_traits<char>::eof() ||
-        r.data_copy.has_value() != r.index_copy.has_value())
-        return std::nullopt;
+    // Only what format_commit_record writes, byte for byte: a line twice or
+    // missing, another order, CR line ends or anything after "end" are no
+    // record of a save.
+    if (!index || format_commit_record(r) != text) return std::nullopt;
     return r;
 }
 
+namespace {
+
+// Which index belongs with the data file of a save that had not committed.
+IndexSource index_of_dropped(const CommitRecord& r, const PairOnDisk& disk) {
+    const bool copy_temp_whole = r.index_copy && disk.index_copy_temp.is(r.index_copy->version);
+    if (copy_temp_whole && disk.data.is(r.data_copy->version) &&
+        !disk.index.is(r.index_copy->version))
+        return IndexSource::index_copy_temp;
+    return IndexSource::index;
+}
+
+// The save stopped between the renames of its "~" copies: the data copy is new, the index copy not yet.
+bool copies_cut_between(const CommitRecord& r, const PairOnDisk& disk) {
+    return r.data_copy && r.index_copy && disk.index_copy_temp.is(r.index_copy->version) &&
+           disk.data_copy.is(r.data_copy->version) && !disk.index_copy.is(r.index_copy->version);
+}
+
+}  // namespace
+
 RecoveryPlan plan_recovery(const CommitRecord& r, const PairOnDisk& disk) {
     RecoveryPlan plan;
-    plan.committed = r.data ? disk.data == r.data->version : disk.index == r.index.version;
-    const bool copies = r.data_copy && r.index_copy;
-    const bool copy_temp_whole = copies && disk.index_copy_temp == r.index_copy->version;
-    if (plan.committed) {
-        if (disk.index != r.index.version && disk.index_temp == r.index.version)
+    // The rename that commits, and where its file is before and after it.
+    const FileVersion& commit = r.data ? r.data->version : r.index.version;
+    const FoundFile& placed = r.data ? disk.data : disk.index;
+    const FoundFile& waiting = r.data ? disk.data_temp : disk.index_temp;
+    if (placed.is(commit)) {
+        if (disk.index.is(r.index.version)) {
+            plan.verdict = Verdict::finish;
+        } else if (disk.index_temp.is(r.index.version)) {
+            plan.verdict = Verdict::finish;
             plan.index = IndexSource::index_temp;
-    } else if (copy_temp_whole && disk.data == r.data_copy->version &&
-               disk.index != r.index_copy->version) {
-        plan.index = IndexSource::index_copy_temp;
+        }
+        return plan;  // a committed data file without its index is left for the user
     }
-    plan.finish_copies = copy_temp_whole && plan.index != IndexSource::index_copy_temp &&
-                         disk.data_copy == r.data_copy->version &&
-                         disk.index_copy != r.index_copy->version;
+    // Not committed while the file of that rename still waits, or once the
+    // "~" copies the record names were moved back in place by hand.
+    const bool restored = r.data_copy && disk.data.is(r.data_copy->version) &&
+                          disk.index.is(r.index_copy->version);
+    if (!waiting.is(commit) && !restored) return plan;
+    plan.verdict = Verdict::drop;
+    plan.index = index_of_dropped(r, disk);
+    plan.finish_copies = plan.index == IndexSource::index && copies_cut_between(r, disk);
     return plan;
 }
 

@@ -32,14 +32,27 @@ struct CommitRecord {
 };
 
 std::string format_commit_record(const CommitRecord& record);
-// Nothing for a text this program did not write whole (a record cut short
-// is impossible, but a file put there by hand is not).
+// Nothing for a text this program did not write whole, byte for byte (a
+// record cut short is impossible, but a damaged or hand-made one is not).
 std::optional<CommitRecord> parse_commit_record(const std::string& text);
 
-// What is found under the names a record concerns; nothing for a missing file.
+// What is found under one of the names a record concerns.
+struct FoundFile {
+    int error = 0;  // ENOENT: nothing there; another errno: it could not be read
+    std::optional<FileVersion> version;  // a regular file, read whole
+    bool is(const FileVersion& v) const { return version == v; }
+};
+
 struct PairOnDisk {
-    std::optional<FileVersion> data, index, data_copy, index_copy;
-    std::optional<FileVersion> index_temp, index_copy_temp;
+    FoundFile data, index, data_copy, index_copy;
+    FoundFile data_temp, index_temp, index_copy_temp;
+};
+
+// What becomes of the remains of a save.
+enum class Verdict {
+    finish,     // the new pair is committed: its index goes in place if it is not yet
+    drop,       // the save had not committed: the old pair stays, the rest goes
+    undecided,  // the files are not those the record names: nothing is touched
 };
 
 // The index file that belongs with the data file on disk.
@@ -51,14 +64,17 @@ enum class IndexSource {
 };
 
 struct RecoveryPlan {
-    bool committed = false;  // the pair on disk is the new one, once the index is in place
+    Verdict verdict = Verdict::undecided;
     IndexSource index = IndexSource::index;
     bool finish_copies = false;  // rename the index copy's temporary to "quovarin.idx~"
 };
 
 // The save's renames run: data copy, index copy, data, index. The new pair is
 // committed once its data file is in place (its index file when the data file
-// kept its bytes); before that, every leftover is dropped.
+// kept its bytes); it had not committed while the file of that rename still
+// waits whole under its temporary name, or when the pair in place is the one
+// the copies were taken from (moved back by hand). Anything else is no state
+// a save leaves, and nothing is decided on it.
 RecoveryPlan plan_recovery(const CommitRecord& record, const PairOnDisk& disk);
 
 }  // namespace qv

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <string_view>
 #include <vector>
@@ -124,8 +126,13 @@ int flush_file_system(const std::string& folder) {
 
 bool is_temp_name(const std::string& name, const std::string& prefix) {
     const std::size_t suffix = kTempSuffix.size();
-    return name.size() == prefix.size() + kRandomPart + suffix && name.starts_with(prefix) &&
-           name.ends_with(kTempSuffix);
+    if (name.size() != prefix.size() + kRandomPart + suffix || !name.starts_with(prefix) ||
+        !name.ends_with(kTempSuffix))
+        return false;
+    // mkostemps draws letters and digits only.
+    const std::string_view random = std::string_view(name).substr(prefix.size(), kRandomPart);
+    return std::all_of(random.begin(), random.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 }  // namespace qv

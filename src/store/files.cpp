@@ -22,13 +22,16 @@ std::string record_location(int record) {
     return std::string(kDataFileName) + ", enregistrement " + std::to_string(record);
 }
 
-LoadResult read_failure(int code, std::string location) {
-    return {LoadStatus::io_error, {code, std::move(location)}, 0};
+LoadResult refusal(LoadStatus status, IoFailure failure = {}, int bad_count = 0) {
+    LoadResult r;
+    r.status = status;
+    r.failure = std::move(failure);
+    r.bad_count = bad_count;
+    return r;
 }
 
-bool is_regular(int fd) {
-    struct stat st;
-    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+LoadResult read_failure(int code, std::string location) {
+    return refusal(LoadStatus::io_error, {code, std::move(location)});
 }
 
 // A FIFO, a device or a folder under one of the names: a read could block for
@@ -43,63 +46,90 @@ const char* not_regular(const std::string& data_path, const std::string& index_p
 // A missing file means a pair to make anew; any other failing open is
 // reported with its reason and touches nothing.
 LoadResult open_failure(int data_err, int index_err) {
-    if (data_err == ENOENT || index_err == ENOENT) return {LoadStatus::open_failed, {}, 0};
-    if (data_err) return {LoadStatus::open_refused, {data_err, kDataFileName}, 0};
-    return {LoadStatus::open_refused, {index_err, kIndexFileName}, 0};
+    if (data_err == ENOENT || index_err == ENOENT) return refusal(LoadStatus::open_failed);
+    if (data_err) return refusal(LoadStatus::open_refused, {data_err, kDataFileName});
+    return refusal(LoadStatus::open_refused, {index_err, kIndexFileName});
 }
 
-// Both opens are attempted before either is tested. Opening never waits (a
-// FIFO put in place after the check above is caught by the second check).
 // The two descriptors a read-only reader keeps open until it has checked that
 // the names still lead to them: while open, their inodes cannot be reused.
 struct HeldPair {
     FileDescriptor data, index;
 };
 
-LoadResult read_pair(const std::string& data_path, const std::string& index_path, int flags,
-                     EventTable& table, Settings& settings, HeldPair* held = nullptr) {
-    if (const char* name = not_regular(data_path, index_path))
-        return {LoadStatus::not_regular, {0, name}, 0};
-    flags |= O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-    FileDescriptor data(::open(data_path.c_str(), flags));
-    const int data_err = data.valid() ? 0 : errno;
-    FileDescriptor index(::open(index_path.c_str(), flags));
-    const int index_err = index.valid() ? 0 : errno;
-    if (data_err || index_err) return open_failure(data_err, index_err);
-    if (!is_regular(data.get())) return {LoadStatus::not_regular, {0, kDataFileName}, 0};
-    if (!is_regular(index.get())) return {LoadStatus::not_regular, {0, kIndexFileName}, 0};
+// What the open descriptors are: two regular files, and two different ones
+// (an index linked to the data file would be written over it).
+LoadResult check_opened(const HeldPair& h) {
+    struct stat data, index;
+    if (::fstat(h.data.get(), &data) != 0)
+        return refusal(LoadStatus::open_refused, {errno, kDataFileName});
+    if (::fstat(h.index.get(), &index) != 0)
+        return refusal(LoadStatus::open_refused, {errno, kIndexFileName});
+    if (!S_ISREG(data.st_mode)) return refusal(LoadStatus::not_regular, {0, kDataFileName});
+    if (!S_ISREG(index.st_mode)) return refusal(LoadStatus::not_regular, {0, kIndexFileName});
+    if (data.st_dev == index.st_dev && data.st_ino == index.st_ino)
+        return refusal(LoadStatus::one_file);
+    return {};
+}
 
-    std::array<std::uint8_t, kIndexSize> raw{};
-    const long got = read_full(index.get(), raw.data(), raw.size());
+// Both opens are attempted before either is tested. Opening never waits (a
+// FIFO put in place after the check above is caught by the second check).
+LoadResult open_pair(const std::string& data_path, const std::string& index_path, int flags,
+                     HeldPair& h) {
+    if (const char* name = not_regular(data_path, index_path))
+        return refusal(LoadStatus::not_regular, {0, name});
+    flags |= O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    h.data = FileDescriptor(::open(data_path.c_str(), flags));
+    const int data_err = h.data.valid() ? 0 : errno;
+    h.index = FileDescriptor(::open(index_path.c_str(), flags));
+    const int index_err = h.index.valid() ? 0 : errno;
+    if (data_err || index_err) return open_failure(data_err, index_err);
+    return check_opened(h);
+}
+
+LoadResult read_index(int fd, std::array<std::uint8_t, kIndexSize>& raw) {
+    const long got = read_full(fd, raw.data(), raw.size());
     if (got < 0) return read_failure(errno, kIndexFileName);
     if (static_cast<std::size_t>(got) < raw.size()) return read_failure(kShortRead, kIndexFileName);
-    if (held) {
-        held->index = std::move(index);
-    } else if (const int err = index.close()) {
-        return read_failure(err, kIndexFileName);
-    }
+    return {};
+}
 
-    const std::int16_t count = get_int16(&raw[0]);
-    if (count < 0 || count > MAX_EVENTS) return {LoadStatus::bad_count, {}, count};
-
+LoadResult read_records(int fd, int count, EventTable& table) {
     std::array<std::uint8_t, kRecordSize> record{};
     for (int i = 1; i <= count; ++i) {
-        const long n = read_full(data.get(), record.data(), record.size());
+        const long n = read_full(fd, record.data(), record.size());
         if (n < 0) return read_failure(errno, record_location(i));
         if (n < kRecordSize) return read_failure(kShortRead, record_location(i));
         table[i] = decode_record(record);
     }
-    if (held) {
-        held->data = std::move(data);
-    } else if (const int err = data.close()) {
-        return read_failure(err, kDataFileName);
-    }
+    return {};
+}
 
+// Closes what a reader does not keep: a failed close is a failed read.
+LoadResult close_pair(HeldPair& h) {
+    if (const int err = h.index.close()) return read_failure(err, kIndexFileName);
+    if (const int err = h.data.close()) return read_failure(err, kDataFileName);
+    return {};
+}
+
+LoadResult read_pair(const std::string& data_path, const std::string& index_path, int flags,
+                     EventTable& table, Settings& settings, HeldPair* held = nullptr) {
+    HeldPair h;
+    LoadResult r = open_pair(data_path, index_path, flags, h);
+    std::array<std::uint8_t, kIndexSize> raw{};
+    if (r.status == LoadStatus::loaded) r = read_index(h.index.get(), raw);
+    if (r.status != LoadStatus::loaded) return r;
+    const std::int16_t count = get_int16(&raw[0]);
+    if (count < 0 || count > MAX_EVENTS) return refusal(LoadStatus::bad_count, {}, count);
+    r = read_records(h.data.get(), count, table);
+    if (r.status == LoadStatus::loaded) r = held ? LoadResult{} : close_pair(h);
+    if (r.status != LoadStatus::loaded) return r;
+    if (held) *held = std::move(h);
     table.event_count = count;
     settings.days_ahead = get_int16(&raw[2]);
     settings.days_overdue = get_int16(&raw[4]);
     settings.saver_seconds = get_int16(&raw[6]);
-    return {};
+    return r;
 }
 
 // Opened for reading alone, a file the user may not write can still be shown.
@@ -147,13 +177,16 @@ constexpr useconds_t kReadRetryPause = 2000;
 
 LoadResult read_files(const std::string& folder, EventTable& table, Settings& settings) {
     const PairPaths p(folder);
-    const Recovery recovery = recover_pair(p);
-    // A record kept by the recovery still says which index belongs with the data file.
-    const std::string index = index_path_of(p, examine_pair(p));
-    LoadResult r = read_pair(p.data, index, O_RDWR, table, settings);
-    if (write_refused(r)) {
-        r = read_pair(p.data, index, O_RDONLY, table, settings);
-        r.read_only = r.status == LoadStatus::loaded;
+    const RecoveryResult recovery = recover_pair(p);
+    LoadResult r = refusal(LoadStatus::undecided);
+    if (recovery.outcome != Recovery::undecided) {
+        // A record kept by the recovery still says which index belongs with the data file.
+        const std::string index = index_path_of(p, examine_pair(p));
+        r = read_pair(p.data, index, O_RDWR, table, settings);
+        if (write_refused(r)) {
+            r = read_pair(p.data, index, O_RDONLY, table, settings);
+            r.read_only = r.status == LoadStatus::loaded;
+        }
     }
     r.recovery = recovery;
     return r;
@@ -164,9 +197,15 @@ LoadResult read_files_read_only(const std::string& folder, EventTable& table, Se
     LoadResult r;
     for (int attempt = 1;; ++attempt) {
         const FolderView before = view_of(p);
-        const std::string index = index_path_of(p, examine_pair(p));
+        const PairState state = examine_pair(p);
+        const std::string index = index_path_of(p, state);
         HeldPair held;
-        r = read_pair(p.data, index, O_RDONLY, table, settings, &held);
+        if (state.undecided()) {
+            r = refusal(LoadStatus::undecided);
+            r.recovery = {Recovery::undecided, false, state.error, state.file};
+        } else {
+            r = read_pair(p.data, index, O_RDONLY, table, settings, &held);
+        }
         // A save that renamed a file while we read leaves a pair that may not
         // belong together, or a name that was gone when we opened it: read again.
         const bool whole = view_of(p) == before &&

@@ -27,13 +27,15 @@ enum class LoadStatus {
     bad_count,     // event_count outside 0..MAX_EVENTS
     not_regular,   // failure.location names the file that is a FIFO, device or folder
     io_error,      // see failure
+    undecided,     // the remains of a save could not be settled: see recovery; nothing touched
+    one_file,      // both names lead to one file (a link): a save would destroy it
 };
 
 struct LoadResult {
     LoadStatus status = LoadStatus::loaded;
     IoFailure failure;
     int bad_count = 0;
-    Recovery recovery = Recovery::none;  // what was done with the remains of an unfinished save
+    RecoveryResult recovery;  // what was done with the remains of an unfinished save
     bool read_only = false;              // loaded, but a file may not be written: a save will fail
 };
 
@@ -61,6 +63,10 @@ enum class SaveStep {
     create,  // the temporary file beside it
     write,   // writing, flushing or closing the temporary file
     rename,  // putting it in the place of the old file
+    flush,   // flushing a folder after the renames: path is the folder
+    copy,    // reading the pair replaced, for its "~" copies
+    recovery,  // the remains of an earlier save, left as they are: error 0 when they do
+               // not match their record, else the errno of the file that could not be read
 };
 
 struct SaveResult {

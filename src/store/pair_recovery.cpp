@@ -5,12 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include "store/digest.h"
 #include "store/file_replacement.h"
+#include "store/files.h"
 #include "store/posix_file.h"
 
 namespace qv {
@@ -18,85 +19,186 @@ namespace {
 
 // Far more than a data file holds: a larger file is no version a record names.
 constexpr off_t kLargestVersion = 1 << 22;
+// Far more than a record of four lines holds.
+constexpr off_t kLargestRecord = 4096;
 
-std::optional<std::string> read_small_file(const std::string& path) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+struct ReadBack {
+    int error = 0;  // ENOENT: nothing there
+    bool regular = false;
+    std::string bytes;
+};
+
+// The whole content of a regular file at most `largest` bytes long. A link,
+// a folder or a larger file is found but not read: it is no file a save made.
+ReadBack read_whole(const std::string& path, off_t largest) {
+    ReadBack r;
+    FileDescriptor fd(
+        ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
     struct stat st;
-    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_size > kLargestVersion)
-        return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(st.st_size) + 1, '\0');
-    const long n = read_full(fd.get(), reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
-    if (n < 0 || n > st.st_size) return std::nullopt;
-    bytes.resize(static_cast<std::size_t>(n));
-    return bytes;
+    if (!fd.valid()) {
+        r.error = errno == ELOOP ? 0 : errno;  // ELOOP: the name is a link
+        return r;
+    }
+    if (::fstat(fd.get(), &st) != 0) {
+        r.error = errno;
+        return r;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_size > largest) return r;
+    r.bytes.assign(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    const long n = read_full(fd.get(), reinterpret_cast<std::uint8_t*>(r.bytes.data()),
+                             r.bytes.size());
+    if (n < 0) {
+        r.error = errno;
+        return r;
+    }
+    r.regular = n <= st.st_size;  // grown while read: not the file the record names
+    r.bytes.resize(static_cast<std::size_t>(n));
+    return r;
+}
+
+FoundFile found(const std::string& path) {
+    const ReadBack r = read_whole(path, kLargestVersion);
+    FoundFile f{r.error, std::nullopt};
+    if (r.regular) f.version = FileVersion{r.bytes.size(), fnv1a(r.bytes)};
+    return f;
 }
 
 std::string beside(const std::string& real_file, const std::string& name) {
     return join_path(folder_of(real_file), name.c_str());
 }
 
-bool is_regular_file(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+// A record names only the temporaries a save of this pair makes.
+bool names_own_temporaries(const CommitRecord& r, const PairPaths& p) {
+    const bool copies_ok =
+        !r.data_copy || (is_temp_name(r.data_copy->temp, temp_prefix_of(p.data_copy)) &&
+                         is_temp_name(r.index_copy->temp, temp_prefix_of(p.index_copy)));
+    return copies_ok && (!r.data || is_temp_name(r.data->temp, temp_prefix_of(p.data))) &&
+           is_temp_name(r.index.temp, temp_prefix_of(p.index));
+}
+
+PairOnDisk files_named(const CommitRecord& r, const PairPaths& p) {
+    PairOnDisk disk;
+    disk.data = found(p.data);
+    disk.index = found(p.index);
+    disk.index_temp = found(beside(p.index, r.index.temp));
+    if (r.data) disk.data_temp = found(beside(p.data, r.data->temp));
+    if (r.data_copy && r.index_copy) {
+        disk.data_copy = found(p.data_copy);
+        disk.index_copy = found(p.index_copy);
+        disk.index_copy_temp = found(beside(p.index, r.index_copy->temp));
+    }
+    return disk;
+}
+
+// The first file that could not be read: until it can, nothing is decided.
+std::string unreadable(const PairOnDisk& d, const CommitRecord& r, const PairPaths& p, int& error) {
+    const auto temp_of = [](const std::optional<RecordedFile>& f) {
+        return f ? f->temp : std::string();
+    };
+    const std::pair<const FoundFile*, std::string> files[] = {
+        {&d.data, base_of(p.data)},
+        {&d.index, base_of(p.index)},
+        {&d.data_temp, temp_of(r.data)},
+        {&d.index_temp, r.index.temp},
+        {&d.data_copy, base_of(p.data_copy)},
+        {&d.index_copy, base_of(p.index_copy)},
+        {&d.index_copy_temp, temp_of(r.index_copy)}};
+    for (const auto& [f, name] : files) {
+        if (f->error != 0 && f->error != ENOENT) {
+            error = f->error;
+            return name;
+        }
+    }
+    return {};
 }
 
 struct DirClose {
     void operator()(DIR* d) const { ::closedir(d); }
 };
 
-// A temporary of any of the companion's files beside the diary ("quovarin.*":
-// the pair, its copies, its record, the sync states), whichever its name.
-bool is_family_temp(const std::string& name) {
-    constexpr std::string_view family = ".quovarin.";
-    constexpr std::size_t tail = 1 + 6 + 4;  // ".XXXXXX.tmp"
-    return name.starts_with(family) && name.size() > family.size() + tail &&
-           name.ends_with(".tmp") && name[name.size() - tail] == '.';
-}
-
-// Removes the temporaries in `folder` made with any of `prefixes`, but those
-// in `kept`; true when one was removed.
-bool remove_temporaries(const std::string& folder, const std::vector<std::string>& prefixes,
-                        const std::vector<std::string>& kept) {
+// Removes the temporaries in `folder` made with any of `prefixes`: true when one was removed.
+bool remove_temporaries(const std::string& folder, const std::vector<std::string>& prefixes) {
     std::unique_ptr<DIR, DirClose> dir(::opendir(folder.c_str()));
     if (!dir) return false;
     bool removed = false;
     while (const dirent* d = ::readdir(dir.get())) {
         const std::string name = d->d_name;
-        bool ours = is_family_temp(name);
+        bool ours = false;
         for (const std::string& prefix : prefixes) ours = ours || is_temp_name(name, prefix);
-        for (const std::string& k : kept) ours = ours && name != k;
         if (ours && ::unlink(join_path(folder, name.c_str()).c_str()) == 0) removed = true;
     }
     return removed;
 }
 
-}  // namespace
-
-std::optional<FileVersion> version_of(const std::string& path) {
-    const auto bytes = read_small_file(path);
-    if (!bytes) return std::nullopt;
-    return FileVersion{bytes->size(), fnv1a(*bytes)};
+// The save's own temporaries of this pair, none of another program's.
+bool remove_pair_temporaries(const PairPaths& p) {
+    std::vector<std::string> prefixes = {temp_prefix_of(p.data), temp_prefix_of(p.data_copy),
+                                         temp_prefix_of(p.record)};
+    const std::vector<std::string> index_prefixes = {temp_prefix_of(p.index),
+                                                     temp_prefix_of(p.index_copy)};
+    bool removed = false;
+    if (p.index_dir == p.data_dir)
+        prefixes.insert(prefixes.end(), index_prefixes.begin(), index_prefixes.end());
+    else
+        removed = remove_temporaries(p.index_dir, index_prefixes);
+    return remove_temporaries(p.data_dir, prefixes) || removed;
 }
+
+RecoveryResult outcome(Recovery r) {
+    RecoveryResult result;
+    result.outcome = r;
+    return result;
+}
+
+RecoveryResult unfinished(const PairState& s, int err, std::string file) {
+    return {Recovery::unfinished, s.plan.verdict == Verdict::finish, err, std::move(file)};
+}
+
+std::string folder_named(const std::string& file) {
+    return "dossier de " + file;
+}
+
+// Carries out a decided plan, each step only once the one before it held.
+RecoveryResult settle(const PairPaths& p, const PairState& s) {
+    const CommitRecord& r = *s.record;
+    if (s.plan.finish_copies &&
+        ::rename(beside(p.index, r.index_copy->temp).c_str(), p.index_copy.c_str()) != 0)
+        return unfinished(s, errno, base_of(p.index_copy));
+    const std::string index_from = index_path_of(p, s);
+    if (index_from != p.index && ::rename(index_from.c_str(), p.index.c_str()) != 0)
+        return unfinished(s, errno, base_of(p.index));
+    if (const int err = sync_folder(p.index_dir)) return unfinished(s, err, folder_named(base_of(p.index)));
+    // Gone before the files it names, so that no record ever names files that are gone.
+    if (::unlink(p.record.c_str()) != 0) return unfinished(s, errno, base_of(p.record));
+    if (const int err = sync_folder(p.data_dir)) return unfinished(s, err, folder_named(base_of(p.data)));
+    remove_pair_temporaries(p);
+    return outcome(s.plan.verdict == Verdict::finish ? Recovery::completed : Recovery::discarded);
+}
+
+}  // namespace
 
 PairState examine_pair(const PairPaths& p) {
     PairState state;
-    if (!is_regular_file(p.record)) return state;
-    state.record_found = true;
-    const auto text = read_small_file(p.record);
-    if (text) state.record = parse_commit_record(*text);
-    if (!state.record) return state;
-    const CommitRecord& r = *state.record;
-    PairOnDisk disk;
-    disk.data = version_of(p.data);
-    disk.index = version_of(p.index);
-    disk.index_temp = version_of(beside(p.index, r.index.temp));
-    if (r.data_copy && r.index_copy) {
-        disk.data_copy = version_of(p.data_copy);
-        disk.index_copy = version_of(p.index_copy);
-        disk.index_copy_temp = version_of(beside(p.index, r.index_copy->temp));
+    struct stat st;
+    state.file = base_of(p.record);
+    if (::lstat(p.record.c_str(), &st) != 0) {
+        state.record_found = errno != ENOENT;
+        if (state.record_found) state.error = errno;
+        return state;
     }
-    state.plan = plan_recovery(r, disk);
+    // A folder there stopped every save before its record: it leaves no remains to settle.
+    state.record_found = !S_ISDIR(st.st_mode);
+    if (!state.record_found) return state;
+    const ReadBack text = read_whole(p.record, kLargestRecord);
+    state.error = text.error;
+    if (text.regular) state.record = parse_commit_record(text.bytes);
+    if (!state.record || !names_own_temporaries(*state.record, p)) return state;
+    const PairOnDisk disk = files_named(*state.record, p);
+    if (std::string name = unreadable(disk, *state.record, p, state.error); !name.empty()) {
+        state.file = std::move(name);
+        return state;
+    }
+    state.plan = plan_recovery(*state.record, disk);
     return state;
 }
 
@@ -113,40 +215,12 @@ std::string index_path_of(const PairPaths& p, const PairState& state) {
     return p.index;
 }
 
-Recovery recover_pair(const PairPaths& p) {
+RecoveryResult recover_pair(const PairPaths& p) {
     const PairState state = examine_pair(p);
-    Recovery outcome = state.record_found ? Recovery::discarded : Recovery::none;
-    bool record_needed = false;
-    std::vector<std::string> kept;
-    if (state.record) {
-        const CommitRecord& r = *state.record;
-        if (state.plan.committed) outcome = Recovery::completed;
-        const std::string index_from = index_path_of(p, state);
-        if (index_from != p.index && ::rename(index_from.c_str(), p.index.c_str()) != 0) {
-            // Readers still need the record to pair the data file with that index.
-            record_needed = true;
-            kept.push_back(base_of(index_from));
-        }
-        if (state.plan.finish_copies)
-            (void)::rename(beside(p.index, r.index_copy->temp).c_str(), p.index_copy.c_str());
-        sync_folder(p.index_dir);
-    }
-    if (state.record_found && !record_needed && ::unlink(p.record.c_str()) == 0)
-        sync_folder(p.data_dir);
-    if (record_needed) kept.push_back(base_of(p.record));
-
-    std::vector<std::string> prefixes = {temp_prefix_of(p.data), temp_prefix_of(p.data_copy),
-                                         temp_prefix_of(p.record)};
-    std::vector<std::string> index_prefixes = {temp_prefix_of(p.index),
-                                               temp_prefix_of(p.index_copy)};
-    if (p.index_dir == p.data_dir) {
-        prefixes.insert(prefixes.end(), index_prefixes.begin(), index_prefixes.end());
-    } else if (remove_temporaries(p.index_dir, index_prefixes, kept) && outcome == Recovery::none) {
-        outcome = Recovery::discarded;
-    }
-    if (remove_temporaries(p.data_dir, prefixes, kept) && outcome == Recovery::none)
-        outcome = Recovery::discarded;
-    return outcome;
+    if (state.undecided()) return {Recovery::undecided, false, state.error, state.file};
+    if (state.record_found) return settle(p, state);
+    // Remains of a save stopped before its record: it had not committed.
+    return outcome(remove_pair_temporaries(p) ? Recovery::discarded : Recovery::none);
 }
 
 }  // namespace qv

@@ -31,10 +31,10 @@ int write_failure_code(int err) {
     return (err == ENOSPC || err == EFBIG || err == EDQUOT) ? kShortWrite : err;
 }
 
-SaveResult failure(SaveStep step, int err, const char* name, std::string path) {
-    const bool made = step == SaveStep::write || step == SaveStep::rename;
+SaveResult failure(SaveStep step, int err, std::string name, std::string path) {
+    const bool made = step == SaveStep::write || step == SaveStep::rename || step == SaveStep::flush;
     return {made ? SaveStatus::io_error : SaveStatus::create_failed,
-            {made ? write_failure_code(err) : err, name},
+            {made ? write_failure_code(err) : err, std::move(name)},
             err,
             step,
             std::move(path)};
@@ -55,16 +55,23 @@ int replace_refusal(const std::string& path, const std::string& dir) {
     return 0;
 }
 
-// The bytes of a regular file, nothing when there is none to keep.
-std::optional<Bytes> current_bytes(const std::string& path) {
+struct OldFile {
+    std::optional<Bytes> bytes;  // the regular file in place
+    int error = 0;               // it could not be read
+};
+
+// What a file holds now: nothing when there is no regular file to keep.
+OldFile current_bytes(const std::string& path) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (!fd.valid()) return {std::nullopt, errno == ENOENT ? 0 : errno};
     struct stat st;
-    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (::fstat(fd.get(), &st) != 0) return {std::nullopt, errno};
+    if (!S_ISREG(st.st_mode)) return {};
     Bytes bytes(static_cast<std::size_t>(st.st_size));
     const long n = read_full(fd.get(), bytes.data(), bytes.size());
-    if (n < 0) return std::nullopt;
+    if (n < 0) return {std::nullopt, errno};
     bytes.resize(static_cast<std::size_t>(n));
-    return bytes;
+    return {std::move(bytes), 0};
 }
 
 Bytes index_bytes(const EventTable& table, const Settings& settings) {
@@ -104,83 +111,140 @@ ReplaceOptions batched(const std::string& like = {}) {
     return o;
 }
 
-}  // namespace
+// The remains of an earlier save are settled first; a save never goes on
+// over remains that could not be.
+SaveResult settle_remains(const PairPaths& p) {
+    const RecoveryResult r = recover_pair(p);
+    if (r.outcome != Recovery::undecided && r.outcome != Recovery::unfinished) return {};
+    return failure(SaveStep::recovery, r.error, r.file, p.record);
+}
 
-SaveResult write_files(const std::string& folder, const EventTable& table, const Settings& settings,
-                       KeepCopies copies) {
-    const PairPaths p(folder);
-    recover_pair(p);
-
-    // Both files are checked before the single test.
+// Both files are checked before the single test.
+SaveResult check_replaceable(const PairPaths& p) {
     const int data_refusal = replace_refusal(p.data, p.data_dir);
     const int index_refusal = replace_refusal(p.index, p.index_dir);
     if (data_refusal) return failure(SaveStep::check, data_refusal, kDataFileName, p.data);
     if (index_refusal) return failure(SaveStep::check, index_refusal, kIndexFileName, p.index);
+    return {};
+}
 
-    const Bytes new_data = data_bytes(table), new_index = index_bytes(table, settings);
-    const auto old_data = current_bytes(p.data), old_index = current_bytes(p.index);
-    // A change of settings alone leaves the data file as it is: the index rename is the commit.
-    const bool data_changes = !old_data || *old_data != new_data;
-    const bool keep = copies == KeepCopies::yes && old_data && old_index;
-
-    // In the order of the renames: the copies, then the data file, then the index file.
+// The files of one commit, in the order of their renames: the copies, then
+// the data file, then the index file.
+struct Commit {
+    Bytes data, index;
+    OldFile old_data, old_index;
+    bool keep = false;          // the pair replaced becomes the "~" copies
+    bool data_changes = false;  // else the index rename alone is the commit
     std::vector<Part> parts;
-    if (keep) {
-        parts.push_back({StagedFile(p.data_copy, batched(p.data)), &*old_data, kDataCopyName});
-        parts.push_back({StagedFile(p.index_copy, batched(p.index)), &*old_index, kIndexCopyName});
+};
+
+// Reads the pair replaced: an undo point that cannot be taken stops the save
+// before anything changes.
+SaveResult read_old_pair(const PairPaths& p, KeepCopies copies, Commit& c) {
+    c.old_data = current_bytes(p.data);
+    c.old_index = current_bytes(p.index);
+    if (copies == KeepCopies::yes && c.old_data.error)
+        return failure(SaveStep::copy, c.old_data.error, kDataFileName, p.data);
+    if (copies == KeepCopies::yes && c.old_index.error)
+        return failure(SaveStep::copy, c.old_index.error, kIndexFileName, p.index);
+    // A change of settings alone leaves the data file as it is: the index rename is the commit.
+    c.data_changes = !c.old_data.bytes || *c.old_data.bytes != c.data;
+    c.keep = copies == KeepCopies::yes && c.old_data.bytes && c.old_index.bytes;
+    return {};
+}
+
+void plan_parts(const PairPaths& p, Commit& c) {
+    if (c.keep) {
+        c.parts.push_back(
+            {StagedFile(p.data_copy, batched(p.data)), &*c.old_data.bytes, kDataCopyName});
+        c.parts.push_back(
+            {StagedFile(p.index_copy, batched(p.index)), &*c.old_index.bytes, kIndexCopyName});
     }
-    if (data_changes) parts.push_back({StagedFile(p.data, batched()), &new_data, kDataFileName});
-    parts.push_back({StagedFile(p.index, batched()), &new_index, kIndexFileName});
-    // The data file first: on a full disk, the big file is the one that fails.
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        Part& part = parts[(i + (keep ? 2 : 0)) % parts.size()];
+    if (c.data_changes) c.parts.push_back({StagedFile(p.data, batched()), &c.data, kDataFileName});
+    c.parts.push_back({StagedFile(p.index, batched()), &c.index, kIndexFileName});
+}
+
+// Every temporary written and flushed; the data file first: on a full disk,
+// the big file is the one that fails.
+SaveResult write_parts(Commit& c) {
+    for (std::size_t i = 0; i < c.parts.size(); ++i) {
+        Part& part = c.parts[(i + (c.keep ? 2 : 0)) % c.parts.size()];
         if (const int err = part.file.write(*part.bytes))
             return failure(part.file.step(), err, part.name,
                            part.file.temp().empty() ? part.file.target() : part.file.temp());
     }
+    return {};
+}
 
+SaveResult write_record(const PairPaths& p, Commit& c) {
     CommitRecord record;
-    if (data_changes) record.data = recorded(parts[keep ? 2 : 0].file, new_data);
-    record.index = recorded(parts.back().file, new_index);
-    if (keep) {
-        record.data_copy = recorded(parts[0].file, *old_data);
-        record.index_copy = recorded(parts[1].file, *old_index);
+    if (c.data_changes) record.data = recorded(c.parts[c.keep ? 2 : 0].file, c.data);
+    record.index = recorded(c.parts.back().file, c.index);
+    if (c.keep) {
+        record.data_copy = recorded(c.parts[0].file, *c.old_data.bytes);
+        record.index_copy = recorded(c.parts[1].file, *c.old_index.bytes);
     }
     const std::string text = format_commit_record(record);
     ReplaceOptions record_options;
     record_options.temp_prefix = temp_prefix_of(p.record);
     SaveStep step = SaveStep::none;
-    if (const int err = replace_file(
-            p.record, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
-            record_options, &step)) {
-        for (Part& part : parts) part.file.discard();
-        recover_pair(p);  // a record renamed but not flushed names nothing committed
-        return failure(step, err, kDataFileName, p.record);
+    const int err = replace_file(
+        p.record, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+        record_options, &step);
+    if (!err) return {};
+    for (Part& part : c.parts) part.file.discard();
+    recover_pair(p);  // a record renamed but not flushed names nothing committed
+    return failure(step, err, kDataFileName, p.record);
+}
+
+// The renames and the flush of both folders; `committed` once the commit's rename is made.
+SaveResult rename_parts(const PairPaths& p, Commit& c, bool& committed) {
+    const std::size_t commit_at = c.parts.size() - (c.data_changes ? 2 : 1);
+    for (std::size_t i = 0; i < c.parts.size(); ++i) {
+        Part& part = c.parts[i];
+        if (const int err = part.file.commit())
+            return failure(SaveStep::rename, err, part.name, part.file.target());
+        committed = committed || i == commit_at;
     }
+    if (const int err = sync_folder(p.data_dir))
+        return failure(SaveStep::flush, err, "dossier de " + base_of(p.data), p.data_dir);
+    if (p.index_dir == p.data_dir) return {};
+    if (const int err = sync_folder(p.index_dir))
+        return failure(SaveStep::flush, err, "dossier de " + base_of(p.index), p.index_dir);
+    return {};
+}
+
+}  // namespace
+
+SaveResult write_files(const std::string& folder, const EventTable& table, const Settings& settings,
+                       KeepCopies copies) {
+    const PairPaths p(folder);
+    if (SaveResult r = settle_remains(p); !r.saved()) return r;
+    if (SaveResult r = check_replaceable(p); !r.saved()) return r;
+    Commit c;
+    c.data = data_bytes(table);
+    c.index = index_bytes(table, settings);
+    if (SaveResult r = read_old_pair(p, copies, c); !r.saved()) return r;
+    plan_parts(p, c);
+    if (SaveResult r = write_parts(c); !r.saved()) return r;
+    if (SaveResult r = write_record(p, c); !r.saved()) return r;
 
     // Past the record, whatever happens is settled by the recovery rules: a
     // failure runs them at once, and the result says which pair they left.
-    SaveResult result;
     bool committed = false;
-    const std::size_t commit_at = parts.size() - (data_changes ? 2 : 1);
-    for (std::size_t i = 0; i < parts.size() && result.saved(); ++i) {
-        Part& part = parts[i];
-        if (const int err = part.file.commit())
-            result = failure(SaveStep::rename, err, part.name, part.file.target());
-        else
-            committed = committed || i == commit_at;
-    }
-    if (result.saved()) {
-        int err = sync_folder(p.data_dir);
-        if (!err && p.index_dir != p.data_dir) err = sync_folder(p.index_dir);
-        if (err) result = failure(SaveStep::rename, err, kDataFileName, p.data_dir);
-    }
+    SaveResult result = rename_parts(p, c, committed);
     result.committed = committed;
     if (result.saved()) {
-        if (::unlink(p.record.c_str()) == 0) sync_folder(p.data_dir);
+        if (::unlink(p.record.c_str()) != 0) {
+            // Committed all the same: the next start removes the record.
+            result = failure(SaveStep::rename, errno, base_of(p.record), p.record);
+            result.committed = result.pending = true;
+            return result;
+        }
+        sync_folder(p.data_dir);  // a record that comes back only names the pair in place
         return result;
     }
-    for (Part& part : parts) part.file.keep();  // the record says what becomes of them
+    for (Part& part : c.parts) part.file.keep();  // the record says what becomes of them
     recover_pair(p);
     result.pending = ::access(p.record.c_str(), F_OK) == 0;
     return result;

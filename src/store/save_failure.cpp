@@ -18,6 +18,14 @@ std::string no_space(const std::string& path) {
     return "disque plein";
 }
 
+// Why the remains of an earlier save stay as they are.
+std::string recovery_reason(int err) {
+    if (err == 0)
+        return "ne correspond pas aux fichiers qu'il nomme : rien n'y est touché (voir FICHIERS "
+               "dans le manuel)";
+    return read_reason(err) + " : enregistrement interrompu laissé tel quel";
+}
+
 std::string reason(const SaveResult& r) {
     const int err = r.error;
     if (err == ENOSPC) return no_space(r.path);
@@ -36,8 +44,13 @@ std::string reason(const SaveResult& r) {
             if (err == EISDIR || err == ENOTEMPTY || err == EEXIST)
                 return "« " + base_of(r.path) + " » est un dossier";
             break;
+        case SaveStep::copy:
+            return read_reason(err) + " : copie ~ impossible";
+        case SaveStep::recovery:
+            return recovery_reason(err);
         case SaveStep::none:
         case SaveStep::write:
+        case SaveStep::flush:
             if (err == EACCES || err == EPERM) return "écriture refusée";
             break;
     }
@@ -48,6 +61,12 @@ std::string reason(const SaveResult& r) {
 
 std::string save_failure_text(const SaveResult& result) {
     return result.failure.location + " : " + reason(result);
+}
+
+std::string recovery_text(const RecoveryResult& r) {
+    if (r.outcome == Recovery::unfinished)
+        return r.file + " : " + write_reason(r.error) + " : enregistrement interrompu inachevé";
+    return r.file + " : " + recovery_reason(r.error);
 }
 
 std::string open_failure_text(const LoadResult& result) {

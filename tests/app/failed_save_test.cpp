@@ -147,7 +147,7 @@ TEST_F(FailedSaveTest, AFailureAfterTheCommitSaysTheChangesAreSaved) {
     ::rmdir((index + "/dedans").c_str());
     ::rmdir(index.c_str());
     const LoadResult next = read_files(folder.path(), seen, settings);
-    EXPECT_EQ(next.recovery, Recovery::completed);
+    EXPECT_EQ(next.recovery.outcome, Recovery::completed);
     EXPECT_EQ(seen.event_count, 2);
     EXPECT_EQ(seen[2].text, "Second");
     EXPECT_EQ(folder.names(), (std::vector<std::string>{kDataFileName, kIndexFileName}));

@@ -275,7 +275,10 @@ TEST_F(ProgramTest, StartSaysWhatBecameOfAnUnfinishedSave) {
         const test::PairBytes next =
             test::pair_bytes({event(1, 1, 1995, "Un"), event(2, 1, 1995, "Deux")});
         test::leave_save_cut_after_data(f.path(), next);
-        if (!c.committed) f.write(kDataFileName, test::pair_bytes({event(1, 1, 1995, "Un")}).data);
+        if (!c.committed) {
+            f.write(kDataFileName, test::pair_bytes({event(1, 1, 1995, "Un")}).data);
+            f.write(test::kDataTemp, next.data);
+        }
         console.screen = Screen();
         // Waiting for the key that follows the note.
         EXPECT_EQ(run_to_end([&] { status = run_program(console, {"N"}, f.path()); }), -2);

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <functional>
+#include <map>
 
 #include "store/files.h"
 #include "support/events.h"
@@ -138,13 +142,6 @@ TEST(CommitRecord, EveryStopOfASaveLeavesOneWholePair) {
              f.record(false, nullptr);
          },
          kOldResettled, std::nullopt, Recovery::discarded},
-        {"a record this program did not write",
-         [](const Files& f) {
-             f.pair(kOld);
-             f.put(test::kIndexTemp, kNew.index);
-             f.put(test::kRecord, Bytes{'n', 'o', 'n', '\n'});
-         },
-         kOld, std::nullopt, Recovery::discarded},
         {"temporaries without a record",
          [](const Files& f) {
              f.pair(kOld);
@@ -165,7 +162,7 @@ TEST(CommitRecord, EveryStopOfASaveLeavesOneWholePair) {
         EventTable table;
         Settings settings;
         const LoadResult r = read_files(folder.path(), table, settings);
-        EXPECT_EQ(r.recovery, c.recovery) << c.what;
+        EXPECT_EQ(r.recovery.outcome, c.recovery) << c.what;
         EXPECT_EQ((PairBytes{folder.read(kDataFileName), folder.read(kIndexFileName)}), c.loaded)
             << c.what;
         std::vector<std::string> left = {kDataFileName, kIndexFileName};
@@ -176,6 +173,125 @@ TEST(CommitRecord, EveryStopOfASaveLeavesOneWholePair) {
                 << c.what;
         }
         EXPECT_EQ(folder.names(), left) << c.what;
+    }
+}
+
+// Every file of a folder, name and content: what "left as it was" compares.
+std::map<std::string, Bytes> contents(const TempFolder& f) {
+    std::map<std::string, Bytes> all;
+    for (const std::string& name : f.names()) {
+        struct stat st;
+        if (::lstat(f.file(name).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size < 1000000)
+            all[name] = f.read(name);
+        else
+            all[name] = {};
+    }
+    return all;
+}
+
+std::string record_text(bool with_data, const PairBytes* copies) {
+    return test::commit_record_for(kNew, with_data, copies);
+}
+
+// A save cut between its data file and its index, its record then changed.
+void cut_with_record(const Files& f, const std::string& record) {
+    f.put(kDataFileName, kNew.data);
+    f.put(kIndexFileName, kOld.index);
+    f.put(test::kIndexTemp, kNew.index);
+    f.put(test::kRecord, Bytes(record.begin(), record.end()));
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+// The digest on the line of `key`, its last hexadecimal digit changed.
+std::string flipped(std::string text, const std::string& key) {
+    const std::size_t at = text.find("\n" + key + " ");
+    const std::size_t digit = text.find('\n', at + 1) - 1;
+    text[digit] = text[digit] == '0' ? '1' : '0';
+    return text;
+}
+
+TEST(CommitRecord, RemainsThatAreNotWhatTheirRecordNamesAreLeftAsTheyAre) {
+    const std::string whole = record_text(true, nullptr);
+    struct Case {
+        const char* what;
+        std::function<void(const Files&)> make;
+    } cases[] = {
+        {"a record this program did not write",
+         [](const Files& f) { cut_with_record(f, "non\n"); }},
+        {"a record cut short", [&](const Files& f) { cut_with_record(f, whole.substr(0, 60)); }},
+        {"the data file's digest changed",
+         [&](const Files& f) { cut_with_record(f, flipped(whole, "data")); }},
+        {"the index file's digest changed",
+         [&](const Files& f) { cut_with_record(f, flipped(whole, "index")); }},
+        {"CR LF line ends",
+         [&](const Files& f) {
+             std::string crlf;
+             for (char ch : whole) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+             cut_with_record(f, crlf);
+         }},
+        {"a line twice", [&](const Files& f) { cut_with_record(f, replaced(whole, "end\n", whole.substr(whole.find("index"), whole.find("end") - whole.find("index")) + "end\n")); }},
+        {"a whole record padded far beyond its size",
+         [&](const Files& f) {
+             cut_with_record(f, whole);
+             ASSERT_EQ(::truncate(f.f.file(test::kRecord).c_str(), 100 << 20), 0);
+         }},
+        {"the record a link to a whole one",
+         [&](const Files& f) {
+             cut_with_record(f, whole);
+             f.put("copie", f.f.read(test::kRecord));
+             ::unlink(f.f.file(test::kRecord).c_str());
+             ASSERT_EQ(::symlink("copie", f.f.file(test::kRecord).c_str()), 0);
+         }},
+        {"the new index gone",
+         [&](const Files& f) {
+             cut_with_record(f, whole);
+             ::unlink(f.f.file(test::kIndexTemp).c_str());
+         }},
+        {"the new index a link to a whole copy",
+         [&](const Files& f) {
+             cut_with_record(f, whole);
+             f.put("copie", kNew.index);
+             ::unlink(f.f.file(test::kIndexTemp).c_str());
+             ASSERT_EQ(::symlink("copie", f.f.file(test::kIndexTemp).c_str()), 0);
+         }},
+        {"a record naming another dot-file as the new index",
+         [&](const Files& f) {
+             cut_with_record(f, replaced(whole, test::kIndexTemp, ".mes-notes"));
+             f.put(".mes-notes", kNew.index);
+         }},
+        {"a record naming another dot-file as the index copy",
+         [](const Files& f) {
+             f.pair(kOld);
+             f.put("quovarin.don~", kOld.data);
+             f.put("quovarin.idx~", kOlder.index);
+             f.put(test::kDataTemp, kNew.data);
+             f.put(test::kIndexTemp, kNew.index);
+             f.put(".config-perso", kOld.index);
+             f.put(test::kRecord, [] {
+                 const std::string t =
+                     replaced(record_text(true, &kOld), test::kIndexCopyTemp, ".config-perso");
+                 return Bytes(t.begin(), t.end());
+             }());
+         }},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        c.make(Files{folder});
+        const auto before = contents(folder);
+        EventTable table;
+        Settings settings;
+        const LoadResult seen = read_files_read_only(folder.path(), table, settings);
+        EXPECT_EQ(seen.status, LoadStatus::undecided) << c.what;
+        const LoadResult started = read_files(folder.path(), table, settings);
+        EXPECT_EQ(started.status, LoadStatus::undecided) << c.what;
+        EXPECT_EQ(started.recovery.outcome, Recovery::undecided) << c.what;
+        EXPECT_EQ(started.recovery.error, 0) << c.what;
+        EXPECT_EQ(write_files(folder.path(), table, settings).step, SaveStep::recovery) << c.what;
+        EXPECT_EQ(contents(folder), before) << c.what << ": a file was touched";
     }
 }
 

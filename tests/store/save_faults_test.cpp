@@ -131,9 +131,17 @@ TEST_F(SaveFaults, FoldersUnderTheNamesOfTheCommitAreNamedAndLeaveThePair) {
         EXPECT_EQ(read_pair(folder), before) << c.name;
         ::rmdir(folder.file(std::string(c.name) + "/inside").c_str());
         ::rmdir(folder.file(c.name).c_str());
+        // The next start settles what the obstacle held up: the copies end as a pair.
+        EventTable table;
+        Settings settings;
+        EXPECT_EQ(read_files(folder.path(), table, settings).status, LoadStatus::loaded);
         for (const std::string& name : folder.names())
             EXPECT_EQ(name.find(".tmp"), std::string::npos) << c.name << ": " << name;
-        ::unlink(folder.file("quovarin.don~").c_str());  // a copy made before the obstacle
+        if (folder.exists("quovarin.idx~")) {
+            EXPECT_EQ((Pair{folder.read("quovarin.don~"), folder.read("quovarin.idx~")}), before);
+        }
+        ::unlink(folder.file("quovarin.don~").c_str());  // copies made before the obstacle
+        ::unlink(folder.file("quovarin.idx~").c_str());
     }
     EXPECT_TRUE(write_files(folder.path(), new_pair.table, new_pair.settings).saved());
 }

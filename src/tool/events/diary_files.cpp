@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "dates/day_number.h"
 #include "store/cp437.h"
 #include "store/files.h"
@@ -21,8 +23,30 @@ std::string describe_io(const IoFailure& f) {
 
 void check_folder(const std::string& folder) {
     struct stat st;
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        throw Failure{"dossier " + quoted(folder) + " introuvable"};
+    const int err = ::stat(folder.c_str(), &st) == 0 ? 0 : errno;
+    if (err && err != ENOENT && err != ENOTDIR)
+        throw Failure{"dossier " + quoted(folder) + " : " + system_reason(err)};
+    if (err || !S_ISDIR(st.st_mode)) throw Failure{"dossier " + quoted(folder) + " introuvable"};
+}
+
+void note_recovery(std::ostream& notes, const RecoveryResult& r) {
+    switch (r.outcome) {
+        case Recovery::completed:
+            return note(notes,
+                        "un enregistrement interrompu a été achevé : l'agenda est celui du "
+                        "dernier changement");
+        case Recovery::discarded:
+            return note(notes,
+                        "les restes d'un enregistrement interrompu sont effacés : l'agenda "
+                        "n'avait pas changé");
+        case Recovery::unfinished:
+            return note(notes, "attention : " + recovery_text(r) +
+                                   (r.committed ? " ; l'agenda est celui du dernier changement"
+                                                : " ; l'agenda n'avait pas changé"));
+        case Recovery::none:
+        case Recovery::undecided:
+            return;
+    }
 }
 
 }  // namespace
@@ -37,14 +61,7 @@ Loaded load(const std::string& folder, bool for_writing, std::ostream* notes) {
     const LoadResult r = for_writing ? read_files(folder, *l.table, l.settings)
                                      : read_files_read_only(folder, *l.table, l.settings);
     const std::string where = " dans le dossier " + quoted(folder);
-    if (notes && r.recovery == Recovery::completed)
-        note(*notes,
-             "un enregistrement interrompu a été achevé : l'agenda est celui du "
-             "dernier changement");
-    if (notes && r.recovery == Recovery::discarded)
-        note(*notes,
-             "les restes d'un enregistrement interrompu sont effacés : l'agenda "
-             "n'avait pas changé");
+    if (notes) note_recovery(*notes, r.recovery);
     switch (r.status) {
         case LoadStatus::loaded:
             return l;
@@ -64,6 +81,12 @@ Loaded load(const std::string& folder, bool for_writing, std::ostream* notes) {
                           " n'est pas un fichier ordinaire (tube, périphérique ou dossier)"};
         case LoadStatus::io_error:
             throw Failure{"erreur de lecture" + where + ", " + describe_io(r.failure)};
+        case LoadStatus::undecided:
+            throw Failure{"enregistrement interrompu" + where + " : " + recovery_text(r.recovery) +
+                          " ; rien n'a été modifié"};
+        case LoadStatus::one_file:
+            throw Failure{std::string(kDataFileName) + " et " + kIndexFileName + where +
+                          " mènent au même fichier (lien) : rien n'a été modifié"};
     }
     return l;
 }
