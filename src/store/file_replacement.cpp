@@ -1,5 +1,6 @@
 #include "store/file_replacement.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -133,6 +135,28 @@ bool is_temp_name(const std::string& name, const std::string& prefix) {
     const std::string_view random = std::string_view(name).substr(prefix.size(), kRandomPart);
     return std::all_of(random.begin(), random.end(),
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+namespace {
+
+struct DirClose {
+    void operator()(DIR* d) const { ::closedir(d); }
+};
+
+}  // namespace
+
+bool remove_temporaries(const std::string& folder, const std::vector<std::string>& prefixes) {
+    std::unique_ptr<DIR, DirClose> dir(::opendir(folder.c_str()));
+    if (!dir) return false;
+    bool removed = false;
+    while (const dirent* d = ::readdir(dir.get())) {
+        const std::string name = d->d_name;
+        const bool ours = std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& p) {
+            return is_temp_name(name, p);
+        });
+        if (ours && ::unlink(join_path(folder, name.c_str()).c_str()) == 0) removed = true;
+    }
+    return removed;
 }
 
 }  // namespace qv

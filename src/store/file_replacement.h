@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "store/files.h"
 
@@ -69,5 +70,9 @@ int flush_file_system(const std::string& folder);
 
 // True when `name` is a temporary that StagedFile makes with `prefix`.
 bool is_temp_name(const std::string& name, const std::string& prefix);
+
+// Removes the temporaries in `folder` made with any of `prefixes` (the
+// leftovers of a writer that was stopped): true when one was removed.
+bool remove_temporaries(const std::string& folder, const std::vector<std::string>& prefixes);
 
 }  // namespace qv

@@ -1,12 +1,10 @@
 #include "store/pair_recovery.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <memory>
 #include <vector>
 
 #include "store/digest.h"
@@ -110,24 +108,6 @@ std::string unreadable(const PairOnDisk& d, const CommitRecord& r, const PairPat
         }
     }
     return {};
-}
-
-struct DirClose {
-    void operator()(DIR* d) const { ::closedir(d); }
-};
-
-// Removes the temporaries in `folder` made with any of `prefixes`: true when one was removed.
-bool remove_temporaries(const std::string& folder, const std::vector<std::string>& prefixes) {
-    std::unique_ptr<DIR, DirClose> dir(::opendir(folder.c_str()));
-    if (!dir) return false;
-    bool removed = false;
-    while (const dirent* d = ::readdir(dir.get())) {
-        const std::string name = d->d_name;
-        bool ours = false;
-        for (const std::string& prefix : prefixes) ours = ours || is_temp_name(name, prefix);
-        if (ours && ::unlink(join_path(folder, name.c_str()).c_str()) == 0) removed = true;
-    }
-    return removed;
 }
 
 // The save's own temporaries of this pair, none of another program's.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 
 #include "dates/day_number.h"
 #include "store/child_process.h"
@@ -288,6 +289,46 @@ TEST_F(ProgramTest, StartSaysWhatBecameOfAnUnfinishedSave) {
         ASSERT_EQ(read_files_read_only(f.path(), table, settings).status, LoadStatus::loaded);
         EXPECT_EQ(table.event_count, c.count);
         EXPECT_EQ(f.names(), (std::vector<std::string>{kDataFileName, kIndexFileName}));
+    }
+}
+
+// Files the start cannot take as they are stop it with status 1, touched by nothing.
+TEST_F(ProgramTest, PairsThatASaveWouldDestroyAreRefused) {
+    struct Case {
+        const char* what;
+        std::function<void(const test::TempFolder&)> make;
+        const char* text;
+    } cases[] = {
+        {"the index a link to the data file",
+         [](const test::TempFolder& f) {
+             ::unlink(f.file(kIndexFileName).c_str());
+             ASSERT_EQ(::symlink(kDataFileName, f.file(kIndexFileName).c_str()), 0);
+         },
+         "quovarin.don et quovarin.idx mènent au même fichier (lien)"},
+        {"the index a hard link to the data file",
+         [](const test::TempFolder& f) {
+             ::unlink(f.file(kIndexFileName).c_str());
+             ASSERT_EQ(::link(f.file(kDataFileName).c_str(), f.file(kIndexFileName).c_str()), 0);
+         },
+         "quovarin.don et quovarin.idx mènent au même fichier (lien)"},
+        {"a record that names no file of a save",
+         [](const test::TempFolder& f) { f.write(test::kRecord, {'n', 'o', 'n', '\n'}); },
+         "Enregistrement interrompu : .quovarin.don.commit : ne correspond pas"},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder f;
+        test::write_pair(f.path(), {event(1, 1, 1995, "Un")});
+        c.make(f);
+        const std::vector<std::string> names = f.names();
+        const auto data = f.read(kDataFileName);
+        console.screen = Screen();
+        int st = -1;
+        EXPECT_EQ(run_to_end([&] { st = run_program(console, {"N"}, f.path()); }), -1) << c.what;
+        EXPECT_EQ(st, 1) << c.what;
+        EXPECT_NE(row(2).find(c.text), std::string::npos) << c.what << "\n" << dump();
+        EXPECT_NE(dump().find("Les fichiers n'ont pas été modifiés."), std::string::npos) << c.what;
+        EXPECT_EQ(f.names(), names) << c.what;
+        EXPECT_EQ(f.read(kDataFileName), data) << c.what;
     }
 }
 

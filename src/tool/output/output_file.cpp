@@ -26,14 +26,11 @@ bool same_file(const std::string& a, const std::string& b) {
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-}  // namespace
-
-bool is_diary_file(const std::string& folder, const std::string& path) {
+// A file of the pair of `folder`, existing or not: by identity, and by name
+// too, so that a file not made yet (a "~" copy, the record of a save) is not
+// taken by an output that would then be replaced by it, or replace it.
+bool in_pair_of(const std::string& folder, const std::string& target) {
     const PairPaths pair(folder);
-    const std::string target = follow_links(path);
-    // By name too, so that a file not made yet (a "~" copy, the record of a
-    // save) is not taken by an output that would then be replaced by it, or
-    // replace it.
     for (const std::string& f :
          {pair.data, pair.index, pair.data_copy, pair.index_copy, pair.record}) {
         if (same_file(target, f)) return true;
@@ -43,11 +40,32 @@ bool is_diary_file(const std::string& folder, const std::string& path) {
     return false;
 }
 
+// The names of a diary's files: the pair, its "~" copies and the record of a save.
+bool diary_name(const std::string& name) {
+    const std::string data = kDataFileName, index = kIndexFileName;
+    return name == data || name == index || name == data + "~" || name == index + "~" ||
+           name == temp_prefix_of(data) + "commit";
+}
+
+}  // namespace
+
+bool is_diary_file(const std::string& folder, const std::string& path) {
+    const std::string target = follow_links(path);
+    // A diary's names are never an output, whichever folder they are in.
+    if (diary_name(base_of(path)) || diary_name(base_of(target))) return true;
+    // Nor, under another name, a file of the pair of the chosen folder or of
+    // the folders the path and its target lie in (links to the pair).
+    return in_pair_of(folder, target) || in_pair_of(folder_of(path), target) ||
+           in_pair_of(folder_of(target), target);
+}
+
 std::string diary_file_refusal(const std::string& path, const char* what) {
     return quoted(path) + " est un fichier du journal (" + kDataFileName + ", " + kIndexFileName +
            ", leurs copies ~ ou la trace d'un enregistrement) : choisissez un autre fichier pour " +
            what;
 }
+
+namespace {
 
 // A device, a pipe or a terminal (/dev/stdout, a FIFO) is written to as it is:
 // renaming a file over it would replace the device itself.
@@ -60,6 +78,8 @@ std::optional<std::string> write_in_place(const std::string& path, const std::st
     if (err) return reason(err);
     return std::nullopt;
 }
+
+}  // namespace
 
 std::optional<std::string> replace_file(const std::string& path, const std::string& content) {
     struct stat existing;

@@ -7,8 +7,9 @@
 
 namespace qv {
 
-// True when `path`, through any links, is one of the files of the diary in
-// `folder`: the pair, its "~" copies or the record of a save, existing or not.
+// True when `path`, through any links, bears the name of a diary's file (the
+// pair, its "~" copies or the record of a save) in any folder, or is one of
+// the files of the pair of `folder`, existing or not.
 bool is_diary_file(const std::string& folder, const std::string& path);
 
 // The refusal of such a path as an output; `what` says what was to be written

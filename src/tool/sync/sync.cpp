@@ -228,6 +228,8 @@ SyncOutcome sync_with_vdir(const SyncRun& run, EventTable& table, const Settings
     if (auto failure = save_diary(plan, run.diary_folder, table, settings, err))
         return failed(*failure);
     const std::string new_text = format_sync_state(plan.state);
+    // What a sync stopped while writing its state left; the diary's own are the recovery's.
+    remove_temporaries(state_folder, {temp_prefix_of(state_path)});
     if (new_text != old_text) {
         if (const int e = write_state(state_path, run.diary_folder, new_text))
             return failed("écriture de l'état " + quoted(state_path) + " impossible : " +

@@ -365,16 +365,32 @@ TEST_F(ImportExportTest, DamagedOrMissingDataFilesAreNamed) {
 TEST_F(ImportExportTest, ExportNeverWritesOverTheDiarysFiles) {
     write_pair({event(5, 3, 2026, "Réunion")});
     ASSERT_EQ(::symlink("quovarin.don", folder.file("lien.ics").c_str()), 0);
+    // Another diary, whose data file is reached through a link, and a third
+    // folder with a link to it.
+    const std::string other = folder.file("autre"), third = folder.file("tiers");
+    ASSERT_EQ(::mkdir(other.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(third.c_str(), 0700), 0);
+    test::write_pair(other, {event(6, 3, 2026, "Ailleurs")});
+    ASSERT_EQ(::rename((other + "/quovarin.don").c_str(), (other + "/donnees.bin").c_str()), 0);
+    ASSERT_EQ(::symlink("donnees.bin", (other + "/quovarin.don").c_str()), 0);
+    ASSERT_EQ(::symlink((other + "/quovarin.idx").c_str(), (third + "/lien.ics").c_str()), 0);
     const auto before = pair_bytes();
+    const auto other_before = folder.read("autre/donnees.bin");
     for (const std::string& out :
          {folder.file("quovarin.don"), folder.file("quovarin.idx"),
           folder.path() + "/./quovarin.don", folder.file("lien.ics"), folder.file("quovarin.don~"),
-          folder.file("quovarin.idx~"), folder.file(".quovarin.don.commit")}) {
+          folder.file("quovarin.idx~"), folder.file(".quovarin.don.commit"),
+          other + "/quovarin.don", other + "/quovarin.idx~", other + "/donnees.bin",
+          other + "/.donnees.bin.commit", third + "/lien.ics", third + "/quovarin.don",
+          third + "/../autre/./quovarin.idx"}) {
         const auto r = run({"export", "--sortie", out});
         EXPECT_EQ(r.status, 1) << out;
         EXPECT_NE(r.err.find("est un fichier du journal"), std::string::npos) << r.err;
     }
     EXPECT_EQ(pair_bytes(), before);
+    EXPECT_EQ(folder.read("autre/donnees.bin"), other_before);
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"autre", "lien.ics", "quovarin.don",
+                                                        "quovarin.idx", "tiers"}));
 }
 
 TEST_F(ImportExportTest, ExportReplacesItsFileWholeAndLeavesNoTemporary) {
