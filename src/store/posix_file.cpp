@@ -66,6 +66,16 @@ std::string join_path(const std::string& folder, const char* name) {
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
+namespace {
+
+std::string parent_of(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
 int make_private_folders(const std::string& path) {
     std::string made;
     std::size_t from = 0;
@@ -75,7 +85,12 @@ int make_private_folders(const std::string& path) {
         made = path.substr(0, slash);
         from = slash + 1;
         if (made.empty()) continue;
-        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+        if (::mkdir(made.c_str(), 0700) == 0) {
+            // A folder made is kept only once its parent is flushed.
+            if (const int err = sync_folder(parent_of(made))) return err;
+        } else if (errno != EEXIST) {
+            return errno;
+        }
     }
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return errno;

@@ -34,8 +34,9 @@ int write_full(int fd, const std::uint8_t* data, std::size_t size);
 
 std::string join_path(const std::string& folder, const char* name);
 
-// Makes the folder and its missing parents, private to the user (mode 0700):
-// 0, or the errno of the step that failed (ENOTDIR when the path is no folder).
+// Makes the folder and its missing parents, private to the user (mode 0700),
+// each flushed in its parent: 0, or the errno of the step that failed
+// (ENOTDIR when the path is no folder).
 int make_private_folders(const std::string& path);
 
 // Flushes a folder after a rename in it: 0, or the errno of the failed flush.
