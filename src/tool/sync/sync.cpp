@@ -13,12 +13,12 @@
 #include <random>
 #include <sstream>
 
-#include "store/file_replacement.h"
+#include "files/file_replacement.h"
+#include "files/posix_file.h"
 #include "store/files.h"
 #include "store/pair_paths.h"
-#include "store/posix_file.h"
 #include "store/save_failure.h"
-#include "store/system_reason.h"
+#include "text/system_reason.h"
 #include "tool/output/printable.h"
 #include "tool/sync/sync_plan.h"
 #include "tool/sync/sync_state.h"
