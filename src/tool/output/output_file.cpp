@@ -11,7 +11,7 @@
 #include "store/pair_paths.h"
 #include "store/posix_file.h"
 #include "store/system_reason.h"
-#include "tool/events/diary_files.h"
+#include "tool/tool_errors.h"
 
 namespace qv {
 namespace {
