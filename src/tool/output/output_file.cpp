@@ -11,7 +11,7 @@
 #include "store/files.h"
 #include "store/pair_paths.h"
 #include "text/system_reason.h"
-#include "tool/events/diary_files.h"
+#include "tool/tool_errors.h"
 
 namespace qv {
 namespace {
