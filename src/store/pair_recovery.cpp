@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <vector>
 
-#include "store/digest.h"
-#include "store/file_replacement.h"
+#include "files/digest.h"
+#include "files/file_replacement.h"
+#include "files/posix_file.h"
 #include "store/files.h"
-#include "store/posix_file.h"
 
 namespace qv {
 namespace {

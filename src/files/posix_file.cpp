@@ -1,10 +1,12 @@
-#include "store/posix_file.h"
+#include "files/posix_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "files/file_paths.h"
 
 namespace qv {
 
@@ -66,16 +68,6 @@ std::string join_path(const std::string& folder, const char* name) {
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-namespace {
-
-std::string parent_of(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-}  // namespace
-
 int make_private_folders(const std::string& path) {
     std::string made;
     std::size_t from = 0;
@@ -87,7 +79,7 @@ int make_private_folders(const std::string& path) {
         if (made.empty()) continue;
         if (::mkdir(made.c_str(), 0700) == 0) {
             // A folder made is kept only once its parent is flushed.
-            if (const int err = sync_folder(parent_of(made))) return err;
+            if (const int err = sync_folder(folder_of(made))) return err;
         } else if (errno != EEXIST) {
             return errno;
         }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "store/files.h"
+#include "files/save_step.h"
 
 namespace qv {
 
