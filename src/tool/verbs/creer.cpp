@@ -5,6 +5,8 @@
 #include <memory>
 #include <ostream>
 
+#include "files/file_paths.h"
+#include "files/posix_file.h"
 #include "store/files.h"
 #include "store/save_failure.h"
 #include "tool/events/diary_files.h"
@@ -25,8 +27,10 @@ bool taken(const std::string& path) {
 
 int create_diary(const ToolOptions& o, ToolStreams& io) {
     // The folder itself may be new (a QUOVARIN_DOSSIER to come): its parent must be there.
-    if (::mkdir(o.folder.c_str(), 0777) != 0 && errno != EEXIST) {
-        const int err = errno;
+    const bool made = ::mkdir(o.folder.c_str(), 0777) == 0;
+    // A folder made is kept only once its parent is flushed.
+    const int err = made ? sync_folder(folder_of(o.folder)) : errno == EEXIST ? 0 : errno;
+    if (err) {
         const SaveResult refused{
             SaveStatus::create_failed, {err, o.folder}, err, SaveStep::create, o.folder};
         throw Failure{"impossible de créer le dossier " + quoted(o.folder) + ", " +
