@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "config/user_config.h"
+#include "files/child_exit.h"
 #include "store/files.h"
 
 namespace qv {
@@ -36,7 +37,7 @@ PairStamp::File file_stamp(const std::string& path) {
     if (::chdir(folder.c_str()) == 0 && ::getcwd(full, sizeof full) != nullptr)
         ::setenv("QUOVARIN_DOSSIER", full, 1);
     ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
+    end_child(127);
 }
 
 }  // namespace
@@ -57,7 +58,7 @@ std::string start_after_save_command(const std::string& folder) {
                "plus.\n";
     if (child == 0) {
         if (::fork() == 0) exec_detached(config.after_save->value, folder);
-        ::_exit(0);
+        end_child(0);
     }
     ::waitpid(child, nullptr, 0);
     return "";

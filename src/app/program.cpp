@@ -61,11 +61,13 @@ void refuse_pair(Console& c, const LoadResult& loaded) {
                               " événements annoncés (0 à 1000 possibles)."_cp);
             break;
         case LoadStatus::open_refused:
-            write_line(c, "Ouverture impossible : "_cp + to_cp437(open_failure_text(loaded)) + "."_cp);
+            write_line(c,
+                       "Ouverture impossible : "_cp + to_cp437(open_failure_text(loaded)) + "."_cp);
             break;
         case LoadStatus::not_regular:
-            write_line(c, "« "_cp + to_cp437(loaded.failure.location) +
-                              " » n'est pas un fichier ordinaire (tube, périphérique, dossier)."_cp);
+            write_line(c,
+                       "« "_cp + to_cp437(loaded.failure.location) +
+                           " » n'est pas un fichier ordinaire (tube, périphérique, dossier)."_cp);
             write_line(c, "Quovarines ne peut pas le lire ; rien n'a été modifié."_cp);
             return;
         case LoadStatus::undecided:
@@ -73,8 +75,9 @@ void refuse_pair(Console& c, const LoadResult& loaded) {
                               to_cp437(recovery_text(loaded.recovery)) + "."_cp);
             break;
         case LoadStatus::one_file:
-            write_line(c, "quovarin.don et quovarin.idx mènent au même fichier (lien) : "
-                          "une sauvegarde le détruirait."_cp);
+            write_line(c,
+                       "quovarin.don et quovarin.idx mènent au même fichier (lien) : "
+                       "une sauvegarde le détruirait."_cp);
             break;
         case LoadStatus::open_failed:
         case LoadStatus::io_error:

@@ -151,9 +151,8 @@ bool remove_temporaries(const std::string& folder, const std::vector<std::string
     bool removed = false;
     while (const dirent* d = ::readdir(dir.get())) {
         const std::string name = d->d_name;
-        const bool ours = std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& p) {
-            return is_temp_name(name, p);
-        });
+        const bool ours = std::any_of(prefixes.begin(), prefixes.end(),
+                                      [&](const std::string& p) { return is_temp_name(name, p); });
         if (ours && ::unlink(join_path(folder, name.c_str()).c_str()) == 0) removed = true;
     }
     return removed;

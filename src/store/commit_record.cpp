@@ -98,7 +98,8 @@ IndexSource index_of_dropped(const CommitRecord& r, const PairOnDisk& disk) {
     return IndexSource::index;
 }
 
-// The save stopped between the renames of its "~" copies: the data copy is new, the index copy not yet.
+// The save stopped between the renames of its "~" copies: the data copy is new, the index copy not
+// yet.
 bool copies_cut_between(const CommitRecord& r, const PairOnDisk& disk) {
     return r.data_copy && r.index_copy && disk.index_copy_temp.is(r.index_copy->version) &&
            disk.data_copy.is(r.data_copy->version) && !disk.index_copy.is(r.index_copy->version);
@@ -123,8 +124,8 @@ RecoveryPlan plan_recovery(const CommitRecord& r, const PairOnDisk& disk) {
     }
     // Not committed while the file of that rename still waits, or once the
     // "~" copies the record names were moved back in place by hand.
-    const bool restored = r.data_copy && disk.data.is(r.data_copy->version) &&
-                          disk.index.is(r.index_copy->version);
+    const bool restored =
+        r.data_copy && disk.data.is(r.data_copy->version) && disk.index.is(r.index_copy->version);
     if (!waiting.is(commit) && !restored) return plan;
     plan.verdict = Verdict::drop;
     plan.index = index_of_dropped(r, disk);

@@ -37,7 +37,7 @@ struct LoadResult {
     IoFailure failure;
     int bad_count = 0;
     RecoveryResult recovery;  // what was done with the remains of an unfinished save
-    bool read_only = false;              // loaded, but a file may not be written: a save will fail
+    bool read_only = false;   // loaded, but a file may not be written: a save will fail
 };
 
 // Finishes or drops what an unfinished save left (see recover_pair), then

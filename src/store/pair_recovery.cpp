@@ -43,8 +43,8 @@ ReadBack read_whole(const std::string& path, off_t largest) {
     }
     if (!S_ISREG(st.st_mode) || st.st_size > largest) return r;
     r.bytes.assign(static_cast<std::size_t>(st.st_size) + 1, '\0');
-    const long n = read_full(fd.get(), reinterpret_cast<std::uint8_t*>(r.bytes.data()),
-                             r.bytes.size());
+    const long n =
+        read_full(fd.get(), reinterpret_cast<std::uint8_t*>(r.bytes.data()), r.bytes.size());
     if (n < 0) {
         r.error = errno;
         return r;
@@ -147,10 +147,12 @@ RecoveryResult settle(const PairPaths& p, const PairState& s) {
     const std::string index_from = index_path_of(p, s);
     if (index_from != p.index && ::rename(index_from.c_str(), p.index.c_str()) != 0)
         return unfinished(s, errno, base_of(p.index));
-    if (const int err = sync_folder(p.index_dir)) return unfinished(s, err, folder_named(base_of(p.index)));
+    if (const int err = sync_folder(p.index_dir))
+        return unfinished(s, err, folder_named(base_of(p.index)));
     // Gone before the files it names, so that no record ever names files that are gone.
     if (::unlink(p.record.c_str()) != 0) return unfinished(s, errno, base_of(p.record));
-    if (const int err = sync_folder(p.data_dir)) return unfinished(s, err, folder_named(base_of(p.data)));
+    if (const int err = sync_folder(p.data_dir))
+        return unfinished(s, err, folder_named(base_of(p.data)));
     remove_pair_temporaries(p);
     return outcome(s.plan.verdict == Verdict::finish ? Recovery::completed : Recovery::discarded);
 }

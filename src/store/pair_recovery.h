@@ -33,8 +33,8 @@ struct PairState {
     bool record_found = false;  // something under the record's name
     std::optional<CommitRecord> record;
     RecoveryPlan plan;
-    int error = 0;      // a file that could not be read: nothing can be decided
-    std::string file;   // that file, or the record when it does not match
+    int error = 0;     // a file that could not be read: nothing can be decided
+    std::string file;  // that file, or the record when it does not match
     bool undecided() const { return record_found && plan.verdict == Verdict::undecided; }
 };
 

@@ -32,7 +32,8 @@ int write_failure_code(int err) {
 }
 
 SaveResult failure(SaveStep step, int err, std::string name, std::string path) {
-    const bool made = step == SaveStep::write || step == SaveStep::rename || step == SaveStep::flush;
+    const bool made =
+        step == SaveStep::write || step == SaveStep::rename || step == SaveStep::flush;
     return {made ? SaveStatus::io_error : SaveStatus::create_failed,
             {made ? write_failure_code(err) : err, std::move(name)},
             err,
@@ -192,8 +193,15 @@ SaveResult write_record(const PairPaths& p, Commit& c) {
         p.record, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
         record_options, &step);
     if (!err) return {};
-    for (Part& part : c.parts) part.file.discard();
-    recover_pair(p);  // a record renamed but not flushed names nothing committed
+    // A record renamed but not flushed names nothing committed: it goes first,
+    // then the files it names; while it stays, they stay for the next start.
+    const bool record_gone = ::unlink(p.record.c_str()) == 0 || errno == ENOENT;
+    for (Part& part : c.parts) {
+        if (record_gone)
+            part.file.discard();
+        else
+            part.file.keep();
+    }
     return failure(step, err, kDataFileName, p.record);
 }
 

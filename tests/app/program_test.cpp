@@ -312,7 +312,9 @@ TEST_F(ProgramTest, PairsThatASaveWouldDestroyAreRefused) {
          },
          "quovarin.don et quovarin.idx mènent au même fichier (lien)"},
         {"a record that names no file of a save",
-         [](const test::TempFolder& f) { f.write(test::kRecord, {'n', 'o', 'n', '\n'}); },
+         [](const test::TempFolder& f) {
+             f.write(test::kRecord, {'n', 'o', 'n', '\n'});
+         },
          "Enregistrement interrompu : .quovarin.don.commit : ne correspond pas"},
     };
     for (const Case& c : cases) {

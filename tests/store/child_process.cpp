@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "files/child_exit.h"
+
 namespace qv::test {
 
 int run_in_child(const std::function<int()>& f, bool unprivileged) {
@@ -15,9 +17,9 @@ int run_in_child(const std::function<int()>& f, bool unprivileged) {
         if (unprivileged && ::geteuid() == 0) {
             constexpr uid_t kNobody = 65534;
             if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-                ::_exit(254);
+                qv::end_child(254);
         }
-        ::_exit(f());
+        qv::end_child(f());
     }
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {

@@ -4,14 +4,17 @@
 #include "store/commit_record.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <map>
 
+#include "store/child_process.h"
 #include "store/files.h"
+#include "store/save_failure.h"
 #include "support/events.h"
 #include "support/interrupted_save.h"
 #include "support/temp_folder.h"
@@ -233,7 +236,13 @@ TEST(CommitRecord, RemainsThatAreNotWhatTheirRecordNamesAreLeftAsTheyAre) {
              for (char ch : whole) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
              cut_with_record(f, crlf);
          }},
-        {"a line twice", [&](const Files& f) { cut_with_record(f, replaced(whole, "end\n", whole.substr(whole.find("index"), whole.find("end") - whole.find("index")) + "end\n")); }},
+        {"a line twice",
+         [&](const Files& f) {
+             cut_with_record(f, replaced(whole, "end\n",
+                                         whole.substr(whole.find("index"),
+                                                      whole.find("end") - whole.find("index")) +
+                                             "end\n"));
+         }},
         {"a whole record padded far beyond its size",
          [&](const Files& f) {
              cut_with_record(f, whole);
@@ -293,6 +302,77 @@ TEST(CommitRecord, RemainsThatAreNotWhatTheirRecordNamesAreLeftAsTheyAre) {
         EXPECT_EQ(write_files(folder.path(), table, settings).step, SaveStep::recovery) << c.what;
         EXPECT_EQ(contents(folder), before) << c.what << ": a file was touched";
     }
+}
+
+// A file the recovery needs and cannot read (here refused to an unprivileged
+// user) decides nothing: the start and readers refuse with its name and reason.
+TEST(CommitRecord, RemainsThatCannotBeReadAreLeftAsTheyAreAndNamed) {
+    const struct Case {
+        const char* unreadable;
+        const char* text;
+    } cases[] = {
+        {test::kRecord,
+         ".quovarin.don.commit : lecture refusée : enregistrement interrompu "
+         "laissé tel quel"},
+        {kDataFileName,
+         "quovarin.don : lecture refusée : enregistrement interrompu laissé tel quel"},
+        {test::kIndexTemp,
+         ".quovarin.idx.AAAAAA.tmp : lecture refusée : enregistrement interrompu "
+         "laissé tel quel"},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        ::chmod(folder.path().c_str(), 0777);
+        cut_with_record(Files{folder}, record_text(true, nullptr));
+        ::chmod(folder.file(c.unreadable).c_str(), 0);
+        const auto before = contents(folder);
+        const int status = test::run_in_child(
+            [&] {
+                EventTable table;
+                Settings settings;
+                if (read_files_read_only(folder.path(), table, settings).status !=
+                    LoadStatus::undecided)
+                    return 1;
+                const LoadResult r = read_files(folder.path(), table, settings);
+                if (r.status != LoadStatus::undecided || r.recovery.error != EACCES) return 2;
+                if (recovery_text(r.recovery) != c.text) {
+                    std::fprintf(stderr, "%s\n", recovery_text(r.recovery).c_str());
+                    return 3;
+                }
+                const SaveResult saved = write_files(folder.path(), table, settings);
+                return saved.step == SaveStep::recovery && !saved.committed ? 0 : 4;
+            },
+            true);
+        EXPECT_EQ(status, 0) << c.unreadable;
+        EXPECT_EQ(contents(folder), before) << c.unreadable;
+    }
+}
+
+// A decided recovery whose step is refused (a folder the user may not write)
+// says so, and readers still pair the files through the record it keeps.
+TEST(CommitRecord, ARecoveryThatCannotFinishSaysWhyAndKeepsItsRecord) {
+    TempFolder folder;
+    cut_with_record(Files{folder}, record_text(true, nullptr));
+    ::chmod(folder.path().c_str(), 0555);
+    const auto before = contents(folder);
+    const int status = test::run_in_child(
+        [&] {
+            EventTable table;
+            Settings settings;
+            const LoadResult r = read_files(folder.path(), table, settings);
+            if (r.status != LoadStatus::loaded || r.recovery.outcome != Recovery::unfinished ||
+                !r.recovery.committed)
+                return 1;
+            if (recovery_text(r.recovery) !=
+                "quovarin.idx : écriture refusée : enregistrement interrompu inachevé")
+                return 2;
+            if (table.event_count != 3) return 3;  // the new pair
+            return write_files(folder.path(), table, settings).step == SaveStep::recovery ? 0 : 4;
+        },
+        true);
+    ::chmod(folder.path().c_str(), 0700);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(contents(folder), before);
 }
 
 TEST(CommitRecord, ReadsBackWhatItWritesAndNothingElse) {

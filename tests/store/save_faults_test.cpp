@@ -110,6 +110,27 @@ TEST_F(SaveFaults, FilesThatCannotBeReplacedAreRefusedWithTheReason) {
     }
 }
 
+// The "~" copies are the undo point: a pair replaced that cannot be read back
+// for them stops the save before anything changes, and says why.
+TEST_F(SaveFaults, AnUndoPointThatCannotBeTakenStopsTheSave) {
+    ::chmod(folder.file(kDataFileName).c_str(), 0666);
+    ::chmod(folder.file(kIndexFileName).c_str(), 0222);  // may be replaced, not read
+    const int status = test::run_in_child(
+        [&] {
+            const SaveResult r =
+                write_files(folder.path(), new_pair.table, new_pair.settings, KeepCopies::yes);
+            if (r.status != SaveStatus::create_failed || r.step != SaveStep::copy) return 1;
+            if (save_failure_text(r) == "quovarin.idx : lecture refusée : copie ~ impossible")
+                return 0;
+            std::fprintf(stderr, "%s\n", save_failure_text(r).c_str());
+            return 2;
+        },
+        true);
+    ::chmod(folder.file(kIndexFileName).c_str(), 0666);
+    EXPECT_EQ(status, 0);
+    expect_old_pair_intact();
+}
+
 TEST_F(SaveFaults, FoldersUnderTheNamesOfTheCommitAreNamedAndLeaveThePair) {
     struct Case {
         const char* name;

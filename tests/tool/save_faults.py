@@ -14,6 +14,16 @@ makes, for every n it reaches. After each run:
     pair the copies were taken from;
   - a retry after a reported failure makes the change once.
 The full screen's F8 goes through the same kills and errors in a pty.
+
+Then the start that follows: every set of files an ajouter killed at one of
+its calls leaves is started again with an error (EIO) at one of the start's
+own calls (all of them, or a sample spread over every call kind of every
+state with --recovery-trials). Whatever that start did or said:
+  - it says nothing false (« achevé » only when the new pair is kept,
+    « effacés » only when the old one is, a message whenever it fails);
+  - a reader after it shows the table the next full start keeps, or refuses;
+  - the next start without a fault keeps the pair the cut save committed (the
+    old one or the new one), leaves no remains, and the "~" copies are a pair.
 """
 import argparse
 import collections
@@ -34,6 +44,8 @@ import time
 TODAY = "01/03/2027"
 SYSCALLS = ["openat", "read", "write", "fsync", "syncfs", "rename", "unlink", "fchmod", "fchown",
             "close", "flock", "getdents64"]
+# What a start that finds the remains of a save calls, its stats and checks included.
+START_SYSCALLS = SYSCALLS + ["newfstatat", "fstat", "access", "readlink"]
 PAIR = ("quovarin.don", "quovarin.idx")
 COPIES = ("quovarin.don~", "quovarin.idx~")
 
@@ -66,12 +78,32 @@ def empty_pair(folder):
         f.write(struct.pack("<hhhh", 0, 15, 7, 300))
 
 
-def calls_in(log):
-    """How many times each system call appears in an strace log."""
-    counts = collections.Counter()
+def calls_in(log, after=None):
+    """How many times each system call appears in an strace log; with `after`,
+    also how many of each came before the first call that names that path
+    (the sanitizer's own start, where a fault tells nothing of the program)."""
+    counts, before = collections.Counter(), None
     for line in open(log):
+        if after and before is None and after in line:
+            before = collections.Counter(counts)
         counts[line.split("(", 1)[0].split()[-1]] += 1
-    return counts
+    return (counts, before or collections.Counter()) if after else counts
+
+
+def files_of(folder):
+    """What a folder holds, the random part of temporaries' names left out."""
+    out = []
+    for name in sorted(os.listdir(folder)):
+        key = name
+        if name.endswith(".tmp") and len(name) > 11 and name[-11] == ".":
+            key = name[:-10] + "XXXXXX.tmp"
+        out.append((key, read(os.path.join(folder, name))))
+    return tuple(sorted(out))
+
+
+def is_sync_state(name):
+    """The sync's state and what a sync stopped while writing it left (the next sync removes it)."""
+    return name.startswith(("quovarin.sync-", ".quovarin.sync-"))
 
 
 def read(path):
@@ -133,9 +165,9 @@ class Run:
             raise AssertionError("%s: %d %s" % (command, r.returncode, r.stderr))
         return r
 
-    def copy_start(self, name):
+    def copy_start(self, name, start=None):
         work = os.path.join(self.root, name)
-        shutil.copytree(self.start, work, symlinks=True)
+        shutil.copytree(start or self.start, work, symlinks=True)
         return work
 
     def started(self, work):
@@ -196,7 +228,7 @@ class Run:
                     return self.fail(what, "saved, yet the message says otherwise: " + said)
                 if not changed and r.returncode == 0:
                     return self.fail(what, "nothing saved, yet status 0: " + r.stdout + said)
-            names = sorted(n for n in os.listdir(diary) if not n.startswith("quovarin.sync-"))
+            names = sorted(n for n in os.listdir(diary) if not is_sync_state(n))
             if names != sorted(PAIR + COPIES):
                 return self.fail(what, "left after the next start: %s" % names)
             self.check_restore(what, restore)
@@ -220,7 +252,7 @@ class Run:
         _, after = self.started(folder)
         if after not in (self.old, self.older) or after[0] != copies[0]:
             self.fail(what, "the ~ copies moved back give another pair than theirs")
-        names = sorted(n for n in os.listdir(diary) if not n.startswith("quovarin.sync-"))
+        names = sorted(n for n in os.listdir(diary) if not is_sync_state(n))
         if names != sorted(PAIR):
             self.fail(what, "left after restoring the ~ copies: %s" % names)
 
@@ -241,6 +273,98 @@ class Run:
             with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
                 list(pool.map(lambda c: self.check(verb, new, *c), cases))
         return total
+
+    def cut_states(self, jobs):
+        """Every distinct set of files an ajouter killed at one of its calls leaves."""
+        verb = self.verbs[0]
+        counts, new = self.call_counts(verb)
+        states = {}
+
+        def cut(call, n):
+            work = self.copy_start("cut-%s-%d" % (call, n))
+            r = self.tool_run(os.path.join(work, "agenda"), verb.args,
+                              strace=(call, "signal=KILL", n))
+            key = files_of(os.path.join(work, "agenda"))
+            if "SanitizerTool" in r.stdout + r.stderr or key in states:
+                return shutil.rmtree(work, ignore_errors=True)
+            states[key] = work  # one thread per key at worst: the loser's copy stays, unused
+
+        cases = [(call, n) for call in SYSCALLS for n in range(1, counts.get(call, 0) + 1)]
+        with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+            list(pool.map(lambda c: cut(*c), cases))
+        return sorted(states.values()), new
+
+    def recovery_plan(self, state, new):
+        """What the next start makes of a state without a fault, and the calls it makes."""
+        work = self.copy_start(os.path.basename(state) + "-plan", state)
+        diary = os.path.join(work, "agenda")
+        log = os.path.join(work, "strace.log")
+        subprocess.run(["strace", "-qq", "-o", log, "-e", "trace=" + ",".join(START_SYSCALLS),
+                        self.tool, "--dossier", diary, "--date", TODAY, "import", self.empty_ics],
+                       env=env(), capture_output=True, timeout=120)
+        counts, before = calls_in(log, after=diary)
+        _, kept = self.started(work)
+        listing = self.listing(work)
+        shutil.rmtree(work)
+        if kept not in (self.old, new):
+            self.fail(state, "a clean start keeps neither the old pair nor the new one")
+        return kept, listing, [(call, n) for call in START_SYSCALLS
+                               for n in range(before[call] + 1, counts[call] + 1)]
+
+    def recovery_case(self, state, new, kept, listing, call, n):
+        what = "start after %s, %s #%d EIO" % (os.path.basename(state), call, n)
+        work = self.copy_start("%s-%s-%d" % (os.path.basename(state), call, n), state)
+        diary = os.path.join(work, "agenda")
+        try:
+            r = self.tool_run(diary, ["import", self.empty_ics], strace=(call, "error=EIO", n))
+            if "SanitizerTool" in r.stdout + r.stderr:
+                return
+            said = r.stderr
+            if "achevé" in said and kept != new:
+                return self.fail(what, "« achevé » over the old pair: " + said)
+            if "effacés" in said and kept != self.old:
+                return self.fail(what, "« effacés » over the new pair: " + said)
+            if r.returncode != 0 and not said.strip():
+                return self.fail(what, "failed without a message")
+            seen = self.tool_run(diary, ["liste", "--de", "01/01/2027", "--a", "31/12/2028",
+                                         "--format", "tsv"])
+            if seen.returncode == 0 and seen.stdout != listing:
+                return self.fail(what, "a reader showed a table the next start does not keep")
+            start, after = self.started(work)
+            if start.returncode != 0:
+                return self.fail(what, "the next start failed: " + start.stderr)
+            if after != kept:
+                return self.fail(what, "the next start keeps another pair than the cut save left")
+            names = sorted(os.listdir(diary))
+            if names != sorted(PAIR + COPIES):
+                return self.fail(what, "left after the next start: %s" % names)
+            self.check_restore(what, work)
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+
+    def run_recovery(self, jobs, budget):
+        states, new = self.cut_states(jobs)
+        plans = {s: self.recovery_plan(s, new) for s in states}
+        # Each call kind of each state at its first and last call, then the calls
+        # between in halving steps: a smaller budget keeps every kind, with fewer calls.
+        ranked = []
+        for s, (_, _, calls) in plans.items():
+            by_kind = collections.defaultdict(list)
+            for call, n in calls:
+                by_kind[call].append(n)
+            for call, ns in by_kind.items():
+                order = [ns[0], ns[-1]] + [ns[i] for i in spread(len(ns))]
+                ranked += [(rank, s, call, n) for rank, n in enumerate(dict.fromkeys(order))]
+        ranked.sort(key=lambda t: t[0])
+        trials = ranked[:budget] if budget else ranked
+        with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+            list(pool.map(lambda t: self.recovery_case(t[1], new, *plans[t[1]][:2], t[2], t[3]),
+                          trials))
+        for s in states:
+            shutil.rmtree(s, ignore_errors=True)
+        print("recovery: %d states, %d of %d faulted starts" % (len(states), len(trials),
+                                                                 len(ranked)))
+        return len(trials)
 
     # The full screen: F1 and a new event, F8, then Ctrl-C (leave without saving).
     def screen_case(self, new, call, n, mode):
@@ -284,6 +408,15 @@ class Run:
         with concurrent.futures.ThreadPoolExecutor(2 * jobs) as pool:
             list(pool.map(lambda c: self.screen_case(new, *c), cases))
         return len(cases)
+
+
+def spread(count):
+    """Indices 1..count-2 in an order that first splits the range in halves, then quarters..."""
+    order, step = [], count
+    while step > 1:
+        step //= 2
+        order += [i for i in range(step, count - 1, max(step, 1)) if i not in order]
+    return order
 
 
 KEYS = [b"\x1bOP", b"Nouveau", b"\r", b"20", b"\r", b"7", b"\r", b"2027", b"\r", b"\x1b[19~"]
@@ -352,7 +485,10 @@ def main():
     parser.add_argument("--tool", required=True)
     parser.add_argument("--quovarin", required=True)
     parser.add_argument("--jobs", type=int, default=int(os.environ.get("QV_JOBS", "4")))
-    parser.add_argument("--only", choices=["tool", "screen"])
+    parser.add_argument("--only", choices=["tool", "screen", "recovery"])
+    parser.add_argument("--recovery-trials", type=int, default=1500,
+                        help="faulted starts after cut saves, spread over every call kind of "
+                             "every state (0: every call)")
     args = parser.parse_args()
     if shutil.which("strace") is None or subprocess.run(
             ["strace", "-o", "/dev/null", "true"], capture_output=True).returncode:
@@ -362,10 +498,12 @@ def main():
     started = time.time()
     total = 0
     try:
-        if args.only != "screen":
+        if args.only in (None, "tool"):
             total += run.run_verbs(args.jobs)
-        if args.only != "tool":
+        if args.only in (None, "screen"):
             total += run.run_screen(args.jobs)
+        if args.only in (None, "recovery"):
+            total += run.run_recovery(args.jobs, args.recovery_trials)
     finally:
         shutil.rmtree(run.root, ignore_errors=True)
     print("full screen:", dict(run.outcomes))
