@@ -19,8 +19,8 @@ Then the start that follows: every set of files an ajouter killed at one of
 its calls leaves is started again with an error (EIO) at one of the start's
 own calls (all of them, or a sample spread over every call kind of every
 state with --recovery-trials). Whatever that start did or said:
-  - it says nothing false (« achevé » only when the new pair is kept,
-    « effacés » only when the old one is, a message whenever it fails);
+  - it says nothing false (« a été achevé » only when the new pair is kept,
+    « sont effacés » only when the old one is, a message whenever it fails);
   - a reader after it shows the table the next full start keeps, or refuses;
   - the next start without a fault keeps the pair the cut save committed (the
     old one or the new one), leaves no remains, and the "~" copies are a pair.
@@ -320,9 +320,9 @@ class Run:
             if "SanitizerTool" in r.stdout + r.stderr:
                 return
             said = r.stderr
-            if "achevé" in said and kept != new:
+            if "a été achevé" in said and kept != new:
                 return self.fail(what, "« achevé » over the old pair: " + said)
-            if "effacés" in said and kept != self.old:
+            if "sont effacés" in said and kept != self.old:
                 return self.fail(what, "« effacés » over the new pair: " + said)
             if r.returncode != 0 and not said.strip():
                 return self.fail(what, "failed without a message")
@@ -486,7 +486,7 @@ def main():
     parser.add_argument("--quovarin", required=True)
     parser.add_argument("--jobs", type=int, default=int(os.environ.get("QV_JOBS", "4")))
     parser.add_argument("--only", choices=["tool", "screen", "recovery"])
-    parser.add_argument("--recovery-trials", type=int, default=1500,
+    parser.add_argument("--recovery-trials", type=int, default=0,
                         help="faulted starts after cut saves, spread over every call kind of "
                              "every state (0: every call)")
     args = parser.parse_args()
