@@ -366,6 +366,73 @@ class Run:
                                                                  len(ranked)))
         return len(trials)
 
+    def run_messages(self):
+        """Failures that name the wrong file or the wrong reason, by the calls that give them."""
+        work = self.copy_start("messages")
+        diary = os.path.join(work, "agenda")
+        log = os.path.join(work, "strace.log")
+        verb = self.verbs[0]
+        subprocess.run(["strace", "-y", "-qq", "-o", log, "-e", "trace=fsync", self.tool,
+                        "--dossier", diary, "--date", TODAY] + verb.args,
+                       env=env(), capture_output=True, timeout=120, check=True)
+        flushes = [n for n, line in enumerate(open(log), 1) if line.startswith("fsync(")]
+        folder_flushes = [n for n, line in enumerate(open(log), 1) if "<%s>" % diary in line]
+        shutil.rmtree(work)
+        runs = 0
+        # The flush of the folder after the renames, which commits the change.
+        for n in folder_flushes[-2:-1]:
+            work = self.copy_start("flush-%d" % n)
+            r = self.tool_run(os.path.join(work, "agenda"), verb.args,
+                              strace=("fsync", "error=EIO", n))
+            if "dossier de quovarin.don : erreur d'entrée-sortie" not in r.stderr:
+                self.fail("ajouter fsync #%d of %s" % (n, flushes), "the folder's flush is not "
+                          "named: " + r.stderr)
+            shutil.rmtree(work)
+            runs += 1
+        # An error on a stat or fstat is said as such, never as a missing folder or an odd file.
+        for call in ("fstat", "newfstatat"):
+            counts, before = self.start_calls(call)
+            for n in range(before + 1, counts + 1):
+                work = self.copy_start("%s-%d" % (call, n))
+                r = self.tool_run(os.path.join(work, "agenda"), ["liste"],
+                                  strace=(call, "error=EIO", n))
+                shutil.rmtree(work)
+                runs += 1
+                if "SanitizerTool" in r.stdout + r.stderr:
+                    continue
+                if "introuvable" in r.stderr or "pas un fichier ordinaire" in r.stderr:
+                    self.fail("liste %s #%d EIO" % (call, n), "a false reason: " + r.stderr)
+        return runs
+
+    def start_calls(self, call):
+        """How many times liste makes `call`, and how many of those come before the program's own."""
+        work = self.copy_start("count-liste-" + call)
+        diary = os.path.join(work, "agenda")
+        log = os.path.join(work, "strace.log")
+        subprocess.run(["strace", "-qq", "-o", log, "-e", "trace=" + call, self.tool, "--dossier",
+                        diary, "--date", TODAY, "liste"], env=env(), capture_output=True,
+                       timeout=120, check=True)
+        counts, before = calls_in(log, after=diary)
+        shutil.rmtree(work)
+        return counts[call], before[call]
+
+    def run_folders(self):
+        """A folder that creer makes is flushed in its parent before anything goes in it."""
+        work = os.path.join(self.root, "folders")
+        os.makedirs(work)
+        log = os.path.join(work, "strace.log")
+        subprocess.run(["strace", "-f", "-y", "-qq", "-o", log, "-e", "trace=mkdir,mkdirat,fsync",
+                        self.tool, "--dossier", os.path.join(work, "neuf"), "creer"],
+                       env=env(), capture_output=True, timeout=120, check=True)
+        lines = [line.split(None, 1)[1] for line in open(log)]
+        made = [i for i, line in enumerate(lines) if line.startswith(("mkdir(", "mkdirat("))]
+        flushed = [i for i, line in enumerate(lines) if line.startswith("fsync(") and
+                   line.split("(", 1)[1].split(")")[0].endswith("<%s>" % work)]
+        if not made or not flushed or flushed[0] < made[0]:
+            self.fail("creer", "the folder made is not flushed in its parent: %s" % lines)
+        shutil.rmtree(work)
+        return 1
+
     # The full screen: F1 and a new event, F8, then Ctrl-C (leave without saving).
     def screen_case(self, new, call, n, mode):
         what = "F8 %s #%d %s" % (call, n, mode)
@@ -504,6 +571,7 @@ def main():
             total += run.run_screen(args.jobs)
         if args.only in (None, "recovery"):
             total += run.run_recovery(args.jobs, args.recovery_trials)
+            total += run.run_messages() + run.run_folders()
     finally:
         shutil.rmtree(run.root, ignore_errors=True)
     print("full screen:", dict(run.outcomes))
