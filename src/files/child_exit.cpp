@@ -2,8 +2,9 @@
 
 #include <unistd.h>
 
-// Defined only in a build with clang's source-based coverage.
-extern "C" int __llvm_profile_write_file(void) __attribute__((weak));
+// Defined only in a build with clang's source-based coverage; the name is the runtime's.
+extern "C" int __llvm_profile_write_file(void)  // NOLINT(bugprone-reserved-identifier)
+    __attribute__((weak));
 
 namespace qv {
 

@@ -375,6 +375,25 @@ TEST(CommitRecord, ARecoveryThatCannotFinishSaysWhyAndKeepsItsRecord) {
     EXPECT_EQ(contents(folder), before);
 }
 
+// Temporaries beside the pair that a save of it does not make (an export's, a
+// sync state's, a name close to the pair's) are another writer's: a start
+// leaves them, and says nothing of a recovery that did not happen.
+TEST(CommitRecord, OnlyTheTemporariesOfASaveOfThePairAreRemoved) {
+    TempFolder folder;
+    Files{folder}.pair(kOld);
+    const std::vector<std::string> foreign = {
+        ".quovarin.ics.AbCdEf.tmp", ".quovarin.pdf.x1Y2z3.tmp", ".quovarin.sync-0123.AbCdEf.tmp",
+        ".quovarin.don.Ab.dEf.tmp", ".quovarin.don.AbCdEfG.tmp"};
+    for (const std::string& name : foreign) folder.write(name, kNew.index);
+    folder.write(test::kIndexTemp, kNew.index);  // a save's own, stopped before its record
+    EventTable table;
+    Settings settings;
+    EXPECT_EQ(read_files(folder.path(), table, settings).recovery.outcome, Recovery::discarded);
+    for (const std::string& name : foreign) EXPECT_TRUE(folder.exists(name)) << name;
+    EXPECT_FALSE(folder.exists(test::kIndexTemp));
+    EXPECT_EQ(read_files(folder.path(), table, settings).recovery.outcome, Recovery::none);
+}
+
 TEST(CommitRecord, ReadsBackWhatItWritesAndNothingElse) {
     CommitRecord r;
     r.data = RecordedFile{".quovarin.don.x1Y2z3.tmp", {279000, 0x0123456789abcdefull}};
