@@ -98,6 +98,12 @@ RecordedFile recorded(const StagedFile& f, const Bytes& bytes) {
     return {base_of(f.temp()), {bytes.size(), fnv1a(bytes)}};
 }
 
+// A regular file under `path`: the record just written, not a folder in its way.
+bool is_regular(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 // One file of the commit: where it goes, what it holds, the name its failures give.
 struct Part {
     StagedFile file;
@@ -195,7 +201,7 @@ SaveResult write_record(const PairPaths& p, Commit& c) {
     if (!err) return {};
     // A record renamed but not flushed names nothing committed: it goes first,
     // then the files it names; while it stays, they stay for the next start.
-    const bool record_gone = ::unlink(p.record.c_str()) == 0 || errno == ENOENT;
+    const bool record_gone = !is_regular(p.record) || ::unlink(p.record.c_str()) == 0;
     for (Part& part : c.parts) {
         if (record_gone)
             part.file.discard();
