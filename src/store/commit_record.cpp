@@ -21,7 +21,7 @@ std::string line(const char* key, const RecordedFile& f) {
 template <typename T>
 bool number(const std::string& s, T& v, int base) {
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, base);
-    return !s.empty() && ec == std::errc() && end == s.data() + s.size();
+    return ec == std::errc() && end == s.data() + s.size();
 }
 
 // A temporary's name only: a record may not lead a rename out of its folder.
@@ -101,7 +101,8 @@ IndexSource index_of_dropped(const CommitRecord& r, const PairOnDisk& disk) {
 // The save stopped between the renames of its "~" copies: the data copy is new, the index copy not
 // yet.
 bool copies_cut_between(const CommitRecord& r, const PairOnDisk& disk) {
-    return r.data_copy && r.index_copy && disk.index_copy_temp.is(r.index_copy->version) &&
+    // A record holds both copies or neither.
+    return r.index_copy && disk.index_copy_temp.is(r.index_copy->version) &&
            disk.data_copy.is(r.data_copy->version) && !disk.index_copy.is(r.index_copy->version);
 }
 

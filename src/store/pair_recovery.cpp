@@ -80,7 +80,7 @@ PairOnDisk files_named(const CommitRecord& r, const PairPaths& p) {
     disk.index = found(p.index);
     disk.index_temp = found(beside(p.index, r.index.temp));
     if (r.data) disk.data_temp = found(beside(p.data, r.data->temp));
-    if (r.data_copy && r.index_copy) {
+    if (r.index_copy) {  // a record holds both copies or neither
         disk.data_copy = found(p.data_copy);
         disk.index_copy = found(p.index_copy);
         disk.index_copy_temp = found(beside(p.index, r.index_copy->temp));

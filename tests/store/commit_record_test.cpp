@@ -272,6 +272,23 @@ TEST(CommitRecord, RemainsThatAreNotWhatTheirRecordNamesAreLeftAsTheyAre) {
              cut_with_record(f, replaced(whole, test::kIndexTemp, ".mes-notes"));
              f.put(".mes-notes", kNew.index);
          }},
+        {"a record naming another dot-file as the new data file",
+         [&](const Files& f) {
+             cut_with_record(f, replaced(whole, test::kDataTemp, ".mes-donnees"));
+             f.put(".mes-donnees", kNew.data);
+         }},
+        {"a record naming another dot-file as the data copy",
+         [](const Files& f) {
+             f.pair(kOld);
+             f.put(test::kDataTemp, kNew.data);
+             f.put(test::kIndexTemp, kNew.index);
+             f.put(".photo", kOld.data);
+             f.put(test::kRecord, [] {
+                 const std::string t =
+                     replaced(record_text(true, &kOld), test::kDataCopyTemp, ".photo");
+                 return Bytes(t.begin(), t.end());
+             }());
+         }},
         {"a record naming another dot-file as the index copy",
          [](const Files& f) {
              f.pair(kOld);
@@ -407,14 +424,43 @@ TEST(CommitRecord, ReadsBackWhatItWritesAndNothingElse) {
     EXPECT_EQ(back->data->version, r.data->version);
     EXPECT_EQ(back->index_copy->version, r.index_copy->version);
 
-    const std::string cut = text.substr(0, text.size() - 4);
-    std::string escaping = text;
-    escaping.replace(escaping.find(".quovarin.idx.x1"), 2, "..");
-    std::string elsewhere = text;
-    elsewhere.replace(elsewhere.find(".quovarin.idx.x1"), 1, "/");
-    for (const std::string& bad : {cut, escaping.replace(escaping.find(".."), 2, "/."), elsewhere,
-                                   text + "data x 1 0000000000000000\n", std::string()})
-        EXPECT_FALSE(parse_commit_record(bad).has_value()) << bad;
+    // Each a change of the text above: none is a record a save writes.
+    const struct {
+        const char* what;
+        std::string text;
+    } bad[] = {
+        {"empty", ""},
+        {"cut short", text.substr(0, text.size() - 4)},
+        {"another version", replaced(text, "commit 1", "commit 2")},
+        {"a name leading out of the folder",
+         replaced(text, ".quovarin.idx.x1", "/.quovarin.idx.x1")},
+        {"a name with a slash", replaced(text, ".quovarin.idx.x1", "./quovarin.idx.x1")},
+        {"the parent folder", replaced(text, ".quovarin.idx.x1Y2z3.tmp", "..")},
+        {"a dot alone", replaced(text, ".quovarin.idx.x1Y2z3.tmp", ".")},
+        {"a name without its dot", replaced(text, ".quovarin.idx.x1", "quovarin.idx.x1")},
+        {"a size that is no number", replaced(text, "279000", "27x000")},
+        {"a digest too short", replaced(text, "0123456789abcdef", "0123456789abcde")},
+        {"a digest that is not hexadecimal",
+         replaced(text, "0123456789abcdef", "0123456789abcdeg")},
+        {"a word missing", replaced(text, " 0123456789abcdef", "")},
+        {"an unknown line", replaced(text, "data ", "donnee ")},
+        {"an empty line", replaced(text, "end\n", "\nend\n")},
+        {"the index line missing",
+         [&] {
+             const std::size_t at = text.find("index ");
+             return text.substr(0, at) + text.substr(text.find('\n', at) + 1);
+         }()},
+        {"one copy alone",
+         [&] {
+             const std::size_t at = text.find("index~ ");
+             return text.substr(0, at) + text.substr(text.find('\n', at) + 1);
+         }()},
+        {"a line twice",
+         replaced(text, "end\n", "data .quovarin.don.x1Y2z3.tmp 1 0000000000000000\nend\n")},
+        {"something after its end", text + "data x 1 0000000000000000\n"},
+        {"no end", replaced(text, "end\n", "")},
+    };
+    for (const auto& b : bad) EXPECT_FALSE(parse_commit_record(b.text).has_value()) << b.what;
 }
 
 }  // namespace
