@@ -217,6 +217,20 @@ std::string flipped(std::string text, const std::string& key) {
     return text;
 }
 
+// A save with copies stopped between their renames, its record naming another
+// file `name`, holding `bytes`, instead of its temporary `temp`.
+void copies_cut_naming(const Files& f, const char* temp, const std::string& name,
+                       const Bytes& bytes) {
+    f.pair(kOld);
+    f.put("quovarin.don~", kOld.data);
+    f.put("quovarin.idx~", kOlder.index);
+    f.put(test::kDataTemp, kNew.data);
+    f.put(test::kIndexTemp, kNew.index);
+    f.put(name, bytes);
+    const std::string text = replaced(record_text(true, &kOld), temp, name);
+    f.put(test::kRecord, Bytes(text.begin(), text.end()));
+}
+
 TEST(CommitRecord, RemainsThatAreNotWhatTheirRecordNamesAreLeftAsTheyAre) {
     const std::string whole = record_text(true, nullptr);
     struct Case {
@@ -278,30 +292,10 @@ TEST(CommitRecord, RemainsThatAreNotWhatTheirRecordNamesAreLeftAsTheyAre) {
              f.put(".mes-donnees", kNew.data);
          }},
         {"a record naming another dot-file as the data copy",
-         [](const Files& f) {
-             f.pair(kOld);
-             f.put(test::kDataTemp, kNew.data);
-             f.put(test::kIndexTemp, kNew.index);
-             f.put(".photo", kOld.data);
-             f.put(test::kRecord, [] {
-                 const std::string t =
-                     replaced(record_text(true, &kOld), test::kDataCopyTemp, ".photo");
-                 return Bytes(t.begin(), t.end());
-             }());
-         }},
+         [](const Files& f) { copies_cut_naming(f, test::kDataCopyTemp, ".photo", kOld.data); }},
         {"a record naming another dot-file as the index copy",
          [](const Files& f) {
-             f.pair(kOld);
-             f.put("quovarin.don~", kOld.data);
-             f.put("quovarin.idx~", kOlder.index);
-             f.put(test::kDataTemp, kNew.data);
-             f.put(test::kIndexTemp, kNew.index);
-             f.put(".config-perso", kOld.index);
-             f.put(test::kRecord, [] {
-                 const std::string t =
-                     replaced(record_text(true, &kOld), test::kIndexCopyTemp, ".config-perso");
-                 return Bytes(t.begin(), t.end());
-             }());
+             copies_cut_naming(f, test::kIndexCopyTemp, ".config-perso", kOld.index);
          }},
     };
     for (const Case& c : cases) {
