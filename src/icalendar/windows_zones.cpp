@@ -1,4 +1,4 @@
-#include "tool/icalendar/windows_zones.h"
+#include "icalendar/windows_zones.h"
 
 #include <algorithm>
 #include <array>

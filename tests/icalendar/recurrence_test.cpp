@@ -1,4 +1,4 @@
-#include "tool/icalendar/recurrence.h"
+#include "icalendar/recurrence.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 namespace qv {
 namespace {
 
-std::vector<std::int64_t> days_of(const std::vector<CivilDate>& dates) {
+std::vector<std::int64_t> days_of(const std::vector<CalendarDate>& dates) {
     std::vector<std::int64_t> out;
-    for (const CivilDate& d : dates) out.push_back(civil_days(d));
+    for (const CalendarDate& d : dates) out.push_back(days_from_date(d));
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -17,96 +17,96 @@ std::vector<std::int64_t> days_of(const std::vector<CivilDate>& dates) {
 // The date the diary shows of a series: the next one from today, else the
 // last; and the one before today, where an earlier reading put it.
 TEST(RecurrenceTest, ShownDateIsTheNextFromTodayOrTheLast) {
-    using Date = std::optional<CivilDate>;
-    const CivilDate today{1, 3, 2026};  // a Sunday
+    using Date = std::optional<CalendarDate>;
+    const CalendarDate today{1, 3, 2026};  // a Sunday
     const struct {
         const char* rule;  // "" for none
         Date start;
-        std::vector<CivilDate> added, excluded;
+        std::vector<CalendarDate> added, excluded;
         Date shown, previous;
     } cases[] = {
         {"FREQ=DAILY",
-         CivilDate{31, 12, 2026},
+         CalendarDate{31, 12, 2026},
          {},
          {{31, 12, 2026}, {1, 1, 2027}},
-         CivilDate{2, 1, 2027},
+         CalendarDate{2, 1, 2027},
          {}},
         {"FREQ=WEEKLY",
-         CivilDate{4, 1, 2021},
+         CalendarDate{4, 1, 2021},
          {},
          {},
-         CivilDate{2, 3, 2026},
-         CivilDate{23, 2, 2026}},
+         CalendarDate{2, 3, 2026},
+         CalendarDate{23, 2, 2026}},
         {"FREQ=WEEKLY;INTERVAL=2",
-         CivilDate{2, 3, 2026},
+         CalendarDate{2, 3, 2026},
          {},
          {{2, 3, 2026}},
-         CivilDate{16, 3, 2026},
+         CalendarDate{16, 3, 2026},
          {}},
         {"FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,FR;WKST=SU",
-         CivilDate{1, 3, 2026},
+         CalendarDate{1, 3, 2026},
          {},
          {{1, 3, 2026}, {2, 3, 2026}, {6, 3, 2026}},
-         CivilDate{16, 3, 2026},
+         CalendarDate{16, 3, 2026},
          {}},
         {"FREQ=MONTHLY;BYDAY=-1FR",
-         CivilDate{27, 2, 2026},
+         CalendarDate{27, 2, 2026},
          {},
          {},
-         CivilDate{27, 3, 2026},
-         CivilDate{27, 2, 2026}},
+         CalendarDate{27, 3, 2026},
+         CalendarDate{27, 2, 2026}},
         {"FREQ=MONTHLY;BYMONTHDAY=-1",
-         CivilDate{28, 2, 2026},
+         CalendarDate{28, 2, 2026},
          {},
          {{28, 2, 2026}},
-         CivilDate{31, 3, 2026},
+         CalendarDate{31, 3, 2026},
          {}},
         {"FREQ=YEARLY;BYMONTH=11;BYDAY=4TH",
-         CivilDate{26, 11, 2020},
+         CalendarDate{26, 11, 2020},
          {},
          {},
-         CivilDate{26, 11, 2026},
-         CivilDate{27, 11, 2025}},
+         CalendarDate{26, 11, 2026},
+         CalendarDate{27, 11, 2025}},
         {"FREQ=YEARLY;BYYEARDAY=60",
-         CivilDate{1, 3, 2027},
+         CalendarDate{1, 3, 2027},
          {},
          {{1, 3, 2027}},
-         CivilDate{29, 2, 2028},
+         CalendarDate{29, 2, 2028},
          {}},
         {"FREQ=YEARLY",
-         CivilDate{29, 2, 2024},
+         CalendarDate{29, 2, 2024},
          {},
          {},
-         CivilDate{29, 2, 2028},
-         CivilDate{29, 2, 2024}},
+         CalendarDate{29, 2, 2028},
+         CalendarDate{29, 2, 2024}},
         // A phone's end on the diary's own anniversary, and ends in the past.
         {"FREQ=YEARLY;UNTIL=20301231",
-         CivilDate{12, 6, 1990},
+         CalendarDate{12, 6, 1990},
          {},
          {},
-         CivilDate{12, 6, 2026},
-         CivilDate{12, 6, 2025}},
+         CalendarDate{12, 6, 2026},
+         CalendarDate{12, 6, 2025}},
         {"FREQ=YEARLY;UNTIL=20200704",
-         CivilDate{4, 7, 2010},
+         CalendarDate{4, 7, 2010},
          {},
          {},
-         CivilDate{4, 7, 2020},
-         CivilDate{4, 7, 2020}},
+         CalendarDate{4, 7, 2020},
+         CalendarDate{4, 7, 2020}},
         {"FREQ=YEARLY;COUNT=3",
-         CivilDate{5, 1, 2025},
+         CalendarDate{5, 1, 2025},
          {},
          {},
-         CivilDate{5, 1, 2027},
-         CivilDate{5, 1, 2026}},
+         CalendarDate{5, 1, 2027},
+         CalendarDate{5, 1, 2026}},
         {"FREQ=WEEKLY;COUNT=3",
-         CivilDate{5, 1, 2026},
+         CalendarDate{5, 1, 2026},
          {},
          {{19, 1, 2026}},
-         CivilDate{12, 1, 2026},
-         CivilDate{12, 1, 2026}},
-        {"FREQ=YEARLY;COUNT=1", CivilDate{5, 1, 2026}, {}, {{5, 1, 2026}}, {}, {}},
+         CalendarDate{12, 1, 2026},
+         CalendarDate{12, 1, 2026}},
+        {"FREQ=YEARLY;COUNT=1", CalendarDate{5, 1, 2026}, {}, {{5, 1, 2026}}, {}, {}},
         {"FREQ=WEEKLY;UNTIL=20260310",
-         CivilDate{2, 3, 2026},
+         CalendarDate{2, 3, 2026},
          {},
          {{2, 3, 2026}, {9, 3, 2026}},
          {},
@@ -114,53 +114,53 @@ TEST(RecurrenceTest, ShownDateIsTheNextFromTodayOrTheLast) {
         // Outlook's "last weekday of the month" and "first Monday", and times
         // of the day, which change no date.
         {"FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1",
-         CivilDate{30, 1, 2026},
+         CalendarDate{30, 1, 2026},
          {},
          {},
-         CivilDate{31, 3, 2026},
-         CivilDate{27, 2, 2026}},
+         CalendarDate{31, 3, 2026},
+         CalendarDate{27, 2, 2026}},
         {"FREQ=MONTHLY;BYDAY=MO;BYSETPOS=1;COUNT=3",
-         CivilDate{5, 1, 2026},
+         CalendarDate{5, 1, 2026},
          {},
          {},
-         CivilDate{2, 3, 2026},
-         CivilDate{2, 2, 2026}},
+         CalendarDate{2, 3, 2026},
+         CalendarDate{2, 2, 2026}},
         {"FREQ=YEARLY;BYMONTH=3;BYDAY=SU;BYSETPOS=-1",
-         CivilDate{29, 3, 2020},
+         CalendarDate{29, 3, 2020},
          {},
          {},
-         CivilDate{29, 3, 2026},
-         CivilDate{30, 3, 2025}},
+         CalendarDate{29, 3, 2026},
+         CalendarDate{30, 3, 2025}},
         {"FREQ=DAILY;BYHOUR=9,17",
-         CivilDate{27, 2, 2026},
+         CalendarDate{27, 2, 2026},
          {},
          {},
-         CivilDate{1, 3, 2026},
-         CivilDate{28, 2, 2026}},
+         CalendarDate{1, 3, 2026},
+         CalendarDate{28, 2, 2026}},
         // A rule not followed day by day: its start only, with what is added.
-        {"FREQ=HOURLY", CivilDate{2, 3, 2026}, {}, {}, CivilDate{2, 3, 2026}, {}},
-        {"FREQ=HOURLY", CivilDate{2, 3, 2026}, {}, {{2, 3, 2026}}, {}, {}},
+        {"FREQ=HOURLY", CalendarDate{2, 3, 2026}, {}, {}, CalendarDate{2, 3, 2026}, {}},
+        {"FREQ=HOURLY", CalendarDate{2, 3, 2026}, {}, {{2, 3, 2026}}, {}, {}},
         // RDATE, and an occurrence moved: the first one moved to the next day.
         {"",
-         CivilDate{1, 2, 2026},
+         CalendarDate{1, 2, 2026},
          {{5, 4, 2026}, {9, 9, 2026}},
          {},
-         CivilDate{5, 4, 2026},
-         CivilDate{1, 2, 2026}},
+         CalendarDate{5, 4, 2026},
+         CalendarDate{1, 2, 2026}},
         {"FREQ=WEEKLY",
-         CivilDate{2, 3, 2026},
+         CalendarDate{2, 3, 2026},
          {{3, 3, 2026}},
          {{2, 3, 2026}},
-         CivilDate{3, 3, 2026},
+         CalendarDate{3, 3, 2026},
          {}},
         // Occurrences without their series.
-        {"", {}, {{20, 3, 2026}}, {}, CivilDate{20, 3, 2026}, {}},
+        {"", {}, {{20, 3, 2026}}, {}, CalendarDate{20, 3, 2026}, {}},
         {"",
          {},
          {{20, 1, 2026}, {20, 2, 2026}},
          {},
-         CivilDate{20, 2, 2026},
-         CivilDate{20, 2, 2026}},
+         CalendarDate{20, 2, 2026},
+         CalendarDate{20, 2, 2026}},
     };
     for (const auto& c : cases) {
         Series s;
@@ -180,10 +180,10 @@ TEST(RecurrenceTest, ShownDateIsTheNextFromTodayOrTheLast) {
 
 TEST(RecurrenceTest, AHostileRuleRunsOutOfItsBudget) {
     Series s;
-    s.start = CivilDate{1, 1, 1900};
+    s.start = CalendarDate{1, 1, 1900};
     s.rule = parse_rrule("FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=30");
     long budget = 1000;
-    std::optional<CivilDate> previous;
+    std::optional<CalendarDate> previous;
     EXPECT_FALSE(shown_date(s, {1, 3, 2026}, budget, previous));
     EXPECT_LT(budget, 0);
 }
@@ -192,7 +192,7 @@ TEST(RecurrenceTest, OnlyUnboundedYearlyRulesOnAFixedDayAreAnniversaries) {
     using DayMonth = std::optional<std::pair<int, int>>;
     const struct {
         const char* rule;
-        CivilDate start;
+        CalendarDate start;
         DayMonth anniversary;
     } cases[] = {
         {"FREQ=YEARLY", {12, 6, 1980}, DayMonth{{12, 6}}},

@@ -1,4 +1,4 @@
-// Events as an iCalendar file: one all-day event each.
+// The diary's events as an iCalendar file: one all-day event each.
 #pragma once
 
 #include <ctime>

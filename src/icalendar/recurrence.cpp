@@ -1,4 +1,4 @@
-#include "tool/icalendar/recurrence.h"
+#include "icalendar/recurrence.h"
 
 #include <algorithm>
 #include <charconv>
@@ -49,12 +49,12 @@ bool weekdays(std::string_view list, std::vector<std::pair<int, int>>& out) {
     return true;
 }
 
-std::optional<CivilDate> until_date(std::string_view v) {
+std::optional<CalendarDate> until_date(std::string_view v) {
     if (v.size() < 8) return std::nullopt;
     const auto y = integer(v.substr(0, 4)), m = integer(v.substr(4, 2)),
                d = integer(v.substr(6, 2));
     if (!y || !m || !d) return std::nullopt;
-    return CivilDate{*d, *m, *y};
+    return CalendarDate{*d, *m, *y};
 }
 
 bool contains(const std::vector<int>& list, int v) {
@@ -71,18 +71,18 @@ bool matches_counted(const std::vector<int>& list, int position, int total) {
 
 struct Day {
     std::int64_t days;
-    CivilDate date;
+    CalendarDate date;
     int weekday, year_day, month_length, year_length;
 };
 
 Day day_at(std::int64_t days) {
-    const CivilDate c = civil_from_days(days);
+    const CalendarDate c = date_from_days(days);
     return {days,
             c,
-            civil_weekday(days),
-            day_of_year(c),
-            gregorian_month_length(c.month, c.year),
-            gregorian_leap(c.year) ? 366 : 365};
+            weekday_from_days(days),
+            year_day(c),
+            days_in_month(c.month, c.year),
+            leap_year(c.year) ? 366 : 365};
 }
 
 bool in_period(const RecurrenceRule& r, const Day& start, const Day& d) {
@@ -243,10 +243,9 @@ namespace {
 
 // BYYEARDAY 60 to 62 alone, as the export writes a day kept past February's end.
 std::optional<std::pair<int, int>> yearly_by_year_day(const RecurrenceRule& r,
-                                                      const CivilDate& start) {
+                                                      const CalendarDate& start) {
     const int n = r.by_year_day.size() == 1 ? r.by_year_day[0] : 0;
-    if (n < 60 || n > 62 || !r.by_month.empty() || !r.by_month_day.empty() ||
-        day_of_year(start) != n)
+    if (n < 60 || n > 62 || !r.by_month.empty() || !r.by_month_day.empty() || year_day(start) != n)
         return std::nullopt;
     return std::pair{n - 31, 2};
 }
@@ -258,7 +257,8 @@ bool none_or_only(const std::vector<int>& list, int value) {
 
 }  // namespace
 
-std::optional<std::pair<int, int>> plain_yearly(const RecurrenceRule& r, const CivilDate& start) {
+std::optional<std::pair<int, int>> plain_yearly(const RecurrenceRule& r,
+                                                const CalendarDate& start) {
     if (r.freq != "YEARLY" || r.interval != 1 || r.count || r.until || r.beyond_days ||
         !r.by_day.empty() || !r.by_set_pos.empty())
         return std::nullopt;
@@ -268,8 +268,8 @@ std::optional<std::pair<int, int>> plain_yearly(const RecurrenceRule& r, const C
     return std::pair{start.day, start.month};
 }
 
-bool rule_falls_on(const RecurrenceRule& rule, const CivilDate& start, const CivilDate& day) {
-    return matches(rule, day_at(civil_days(start)), day_at(civil_days(day)));
+bool rule_falls_on(const RecurrenceRule& rule, const CalendarDate& start, const CalendarDate& day) {
+    return matches(rule, day_at(days_from_date(start)), day_at(days_from_date(day)));
 }
 
 namespace {
@@ -277,9 +277,9 @@ namespace {
 class SeriesWalk {
   public:
     SeriesWalk(const Series& s, long& budget) : s_(s), budget_(budget) {
-        if (s.start) first_ = day_at(civil_days(*s.start));
-        last_ = civil_days({31, 12, 2099});
-        if (s.rule && s.rule->until) last_ = std::min(last_, civil_days(*s.rule->until));
+        if (s.start) first_ = day_at(days_from_date(*s.start));
+        last_ = days_from_date({31, 12, 2099});
+        if (s.rule && s.rule->until) last_ = std::min(last_, days_from_date(*s.rule->until));
     }
 
     // The first date on or after `from` and the last before it, of the rule
@@ -371,15 +371,15 @@ class SeriesWalk {
 
 }  // namespace
 
-std::optional<CivilDate> shown_date(const Series& series, const CivilDate& today, long& budget,
-                                    std::optional<CivilDate>& previous) {
+std::optional<CalendarDate> shown_date(const Series& series, const CalendarDate& today,
+                                       long& budget, std::optional<CalendarDate>& previous) {
     SeriesWalk walk(series, budget);
     std::optional<std::int64_t> next, before;
-    walk.around(civil_days(today), next, before);
+    walk.around(days_from_date(today), next, before);
     if (walk.out_of_budget()) return std::nullopt;
-    if (before) previous = civil_from_days(*before);
-    if (next) return civil_from_days(*next);
-    if (before) return civil_from_days(*before);
+    if (before) previous = date_from_days(*before);
+    if (next) return date_from_days(*next);
+    if (before) return date_from_days(*before);
     return std::nullopt;
 }
 

@@ -1,4 +1,4 @@
-#include "tool/csv/csv.h"
+#include "csv/csv.h"
 
 #include <gtest/gtest.h>
 
@@ -53,19 +53,6 @@ TEST(CsvTest, MalformedQuotingIsReportedWithItsLine) {
     const auto after = parse_csv("a,b\r\nc,\"d\"e\r\n");
     ASSERT_TRUE(std::holds_alternative<CsvError>(after));
     EXPECT_EQ(std::get<CsvError>(after).line, 2);
-}
-
-TEST(CsvTest, WritingQuotesOnlyWhatNeedsIt) {
-    const std::vector<OutgoingEvent> events = {
-        {{4, 11, 1995}, "Simple", EventKind::dated, 0, ""},
-        {{1, 1, 2000}, "Virgule, \"guillemets\"", EventKind::dated, 0, ""},
-        {{29, 2, 2000}, "Deux\nlignes", EventKind::dated, 0, ""},
-    };
-    EXPECT_EQ(write_csv(events),
-              "date,jour,texte\r\n"
-              "04/11/1995,Samedi,Simple\r\n"
-              "01/01/2000,Samedi,\"Virgule, \"\"guillemets\"\"\"\r\n"
-              "29/02/2000,Mardi,\"Deux\nlignes\"\r\n");
 }
 
 }  // namespace

@@ -6,12 +6,11 @@
 #include <variant>
 #include <vector>
 
-#include "tool/events/export_events.h"
-
 namespace qv {
 
-// Header "date,jour,texte"; the date as JJ/MM/AAAA, the weekday's name.
-std::string write_csv(const std::vector<OutgoingEvent>& events);
+// A field as written: quoted, its quotes doubled, when it holds a comma, a
+// quote or a line end.
+std::string csv_field(const std::string& field);
 
 // A record longer than this, line ends inside quotes included, is refused.
 inline constexpr std::size_t kMaxCsvRecord = 1 << 20;

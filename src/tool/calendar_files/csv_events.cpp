@@ -1,8 +1,10 @@
-// Events read from a CSV file in the form the export writes (date, weekday, text).
+#include "tool/calendar_files/csv_events.h"
+
 #include <algorithm>
 
-#include "tool/csv/csv.h"
-#include "tool/events/incoming_event.h"
+#include "csv/csv.h"
+#include "dates/day_number.h"
+#include "tool/events/date_text.h"
 
 namespace qv {
 namespace {
@@ -26,7 +28,22 @@ std::string line_name(int line) {
     return "ligne " + std::to_string(line);
 }
 
+std::string trimmed_name(const std::string& s) {
+    const auto end = s.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
+}
+
 }  // namespace
+
+std::string write_csv(const std::vector<OutgoingEvent>& events) {
+    std::string out = "date,jour,texte\r\n";
+    for (const OutgoingEvent& e : events) {
+        const std::int32_t n = compute_day_number(e.date);
+        out += two_digit_date(e.date) + "," + trimmed_name(weekday_name(n)) + "," +
+               csv_field(e.text) + "\r\n";
+    }
+    return out;
+}
 
 IncomingEvents events_from_csv(const std::string& text) {
     IncomingEvents out;

@@ -1,4 +1,4 @@
-#include "tool/icalendar/content_lines.h"
+#include "icalendar/content_lines.h"
 
 namespace qv {
 namespace {
@@ -75,48 +75,82 @@ std::optional<std::string_view> ContentLine::param(std::string_view wanted) cons
     return std::nullopt;
 }
 
-std::optional<ContentLineError> for_each_content_line(
-    std::string_view text, const std::function<void(const ContentLine&)>& take) {
-    ContentLine cl;
-    std::string unfolded;  // only for lines that continue on the next ones
-    std::string_view logical;
-    bool folded = false;
-    int logical_line = 0, line = 0;
-    auto flush = [&] {
-        const std::string_view whole = folded ? std::string_view(unfolded) : logical;
+namespace {
+
+// Physical lines joined into logical ones; a line past the limit keeps only
+// its name, so that a hostile fold cannot take the memory.
+class Unfolder {
+  public:
+    explicit Unfolder(const std::function<void(const ContentLine&)>& take) : take_(take) {}
+
+    void physical(std::string_view line, int number) {
+        const bool continues = !line.empty() && (line[0] == ' ' || line[0] == '\t');
+        if (!continues || logical_.empty()) {
+            flush();
+            first_line_ = number;
+            logical_ = line;
+        } else if (!too_long_) {
+            line.remove_prefix(1);
+            if (!folded_) unfolded_.assign(logical_);
+            folded_ = true;
+            unfolded_.append(line);
+            logical_ = unfolded_;
+        }
+        if (!too_long_ && logical_.size() > kMaxContentLine) cut();
+    }
+
+    void flush() {
+        ContentLine& cl = line_;  // its parameters' room is used again
         cl.params.clear();
-        cl.line = logical_line;
-        if (!whole.empty() && split(whole, cl)) take(cl);
-        logical = {};
-        folded = false;
-    };
+        cl.line = first_line_;
+        cl.too_long = too_long_;
+        if (too_long_) {
+            cl.name = long_name_;
+            cl.value = {};
+            take_(cl);
+        } else if (!logical_.empty() && split(logical_, cl)) {
+            take_(cl);
+        }
+        logical_ = {};
+        folded_ = too_long_ = false;
+    }
+
+  private:
+    void cut() {
+        const std::size_t end = logical_.find_first_of(";:");
+        long_name_.assign(end <= 256 ? logical_.substr(0, end) : std::string_view());
+        too_long_ = true;
+        unfolded_.clear();
+        unfolded_.shrink_to_fit();
+        logical_ = long_name_;  // not empty: the continuations still belong to it
+        if (logical_.empty()) logical_ = " ";
+    }
+
+    const std::function<void(const ContentLine&)>& take_;
+    ContentLine line_;
+    std::string unfolded_;  // only for lines that continue on the next ones
+    std::string long_name_;
+    std::string_view logical_;
+    bool folded_ = false, too_long_ = false;
+    int first_line_ = 0;
+};
+
+}  // namespace
+
+void for_each_content_line(std::string_view text,
+                           const std::function<void(const ContentLine&)>& take) {
+    Unfolder unfolder(take);
+    int line = 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) end = text.size();
         std::string_view physical = text.substr(pos, end - pos);
         pos = end + 1;
-        ++line;
         if (!physical.empty() && physical.back() == '\r') physical.remove_suffix(1);
-        const bool continues = !physical.empty() && (physical[0] == ' ' || physical[0] == '\t');
-        if (continues && !logical.empty()) {
-            physical.remove_prefix(1);
-            if (!folded) {
-                unfolded.assign(logical);
-                folded = true;
-            }
-            unfolded.append(physical);
-            logical = unfolded;
-        } else {
-            flush();
-            logical_line = line;
-            logical = physical;
-        }
-        if (logical.size() > kMaxContentLine)
-            return ContentLineError{logical_line, "ligne de plus de 1 Mio (1 048 576 octets)"};
+        unfolder.physical(physical, ++line);
     }
-    flush();
-    return std::nullopt;
+    unfolder.flush();
 }
 
 std::string unescaped_text(std::string_view value) {

@@ -10,7 +10,7 @@
 
 namespace qv {
 
-// A logical line longer than this is refused before anything is parsed.
+// A logical line longer than this is left out before anything is parsed.
 inline constexpr std::size_t kMaxContentLine = 1 << 20;
 
 // Views into the text (or into the unfolded copy of a folded line), valid
@@ -20,6 +20,9 @@ struct ContentLine {
     std::vector<std::pair<std::string_view, std::string_view>> params;  // quotes removed
     std::string_view value;
     int line = 0;  // the physical line where it begins, from 1
+    // Longer than kMaxContentLine: only its name is kept (empty when it has
+    // none readable), no parameters and no value.
+    bool too_long = false;
 
     // Names compare without regard to case.
     bool is(std::string_view wanted) const;
@@ -27,16 +30,12 @@ struct ContentLine {
     std::optional<std::string_view> param(std::string_view wanted) const;
 };
 
-struct ContentLineError {
-    int line = 0;
-    std::string what;
-};
-
 // Calls `take` with each content line in order. Lines end with CR LF or LF
 // alone; a line beginning with a blank or a tab continues the one before.
-// Blank lines, and lines that are not "name[;params]:value", are skipped.
-std::optional<ContentLineError> for_each_content_line(
-    std::string_view text, const std::function<void(const ContentLine&)>& take);
+// Blank lines, and lines that are not "name[;params]:value", are skipped;
+// lines too long to be kept are given with `too_long` set.
+void for_each_content_line(std::string_view text,
+                           const std::function<void(const ContentLine&)>& take);
 
 bool equal_nocase(std::string_view a, std::string_view b);
 

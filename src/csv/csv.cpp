@@ -1,25 +1,9 @@
-#include "tool/csv/csv.h"
+#include "csv/csv.h"
 
-#include "dates/day_number.h"
-#include "tool/events/date_text.h"
+#include <optional>
 
 namespace qv {
 namespace {
-
-std::string quoted(const std::string& field) {
-    if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
-    std::string out = "\"";
-    for (char c : field) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
-std::string trimmed_name(const std::string& s) {
-    const auto end = s.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
-}
 
 // Excel's "Unicode text" separates by tabs.
 char separator_of(std::string_view text) {
@@ -39,14 +23,14 @@ char separator_of(std::string_view text) {
 
 }  // namespace
 
-std::string write_csv(const std::vector<OutgoingEvent>& events) {
-    std::string out = "date,jour,texte\r\n";
-    for (const OutgoingEvent& e : events) {
-        const std::int32_t n = compute_day_number(e.date);
-        out += two_digit_date(e.date) + "," + trimmed_name(weekday_name(n)) + "," + quoted(e.text) +
-               "\r\n";
+std::string csv_field(const std::string& field) {
+    if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
+    std::string out = "\"";
+    for (char c : field) {
+        if (c == '"') out += '"';
+        out += c;
     }
-    return out;
+    return out + "\"";
 }
 
 namespace {
