@@ -251,9 +251,11 @@ void note_long_lines(const Calendar& calendar, IncomingEvents& out) {
         const std::string where =
             l.event ? where_of(calendar.events[static_cast<std::size_t>(l.event - 1)])
                     : "ligne " + std::to_string(l.line);
-        const std::string what = l.name.empty() ? "une ligne" : "la propriété " + l.name;
-        out.notes.push_back(where + " : " + what + " de la ligne " + std::to_string(l.line) +
-                            " dépasse 1 Mio (1 048 576 octets), laissée de côté");
+        std::string note = where;
+        note += l.name.empty() ? " : une ligne" : " : la propriété " + l.name;
+        note += " de la ligne " + std::to_string(l.line);
+        note += " dépasse 1 Mio (1 048 576 octets), laissée de côté";
+        out.notes.push_back(std::move(note));
     }
 }
 
