@@ -5,8 +5,8 @@
 #include <optional>
 #include <set>
 
-#include "store/cp437.h"
 #include "store/sort.h"
+#include "text/cp437.h"
 #include "tool/calendar_files/icalendar_events.h"
 #include "tool/calendar_files/icalendar_export.h"
 #include "tool/events/date_text.h"

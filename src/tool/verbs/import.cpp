@@ -9,7 +9,7 @@
 #include <ostream>
 
 #include "store/instance_lock.h"
-#include "store/system_reason.h"
+#include "text/system_reason.h"
 #include "tool/calendar_files/csv_events.h"
 #include "tool/calendar_files/icalendar_events.h"
 #include "tool/events/diary_files.h"
