@@ -38,12 +38,11 @@ TEST(CalendarZonesTest, InstantsOfEveryFormOfZone) {
         {"the database, winter", "20260125T220000", "Europe/Paris", 1769374800},
         {"the database, summer", "20260714T100000", "Europe/Paris", 1784016000},
         {"another continent", "20260125T120000", "America/New_York", 1769360400},
-        {"a time the spring change skips: the offset before it", "20260329T023000",
-         "Europe/Paris", 1774747800},
+        {"a time the spring change skips: the offset before it", "20260329T023000", "Europe/Paris",
+         1774747800},
         {"a time the autumn change repeats: the first", "20261025T023000", "Europe/Paris",
          1792888200},
-        {"Sunbird's prefix", "20260125T220000", "/mozilla.org/20050126_1/Europe/Paris",
-         1769374800},
+        {"Sunbird's prefix", "20260125T220000", "/mozilla.org/20050126_1/Europe/Paris", 1769374800},
         {"a Windows name", "20260125T220000", "Romance Standard Time", 1769374800},
         {"the file's own zone, summer", "20260714T170000", "Bureau", 1784041200},
         {"the file's own zone, winter", "20260125T220000", "Bureau", 1769374800},
@@ -90,7 +89,7 @@ TEST(CalendarZonesTest, MomentsOffsetsAndDurations) {
     const struct {
         const char* value;
         std::optional<std::int64_t> seconds;
-    } durations[] = {{"P4D", 4 * 86400}, {"PT36H", 36 * 3600}, {"+P1W", 7 * 86400},
+    } durations[] = {{"P4D", 4 * 86400},          {"PT36H", 36 * 3600},   {"+P1W", 7 * 86400},
                      {"P1DT2H30M", 86400 + 9000}, {"-P1D", std::nullopt}, {"P1", std::nullopt},
                      {"PTH", std::nullopt}};
     for (const auto& d : durations) EXPECT_EQ(duration_seconds(d.value), d.seconds) << d.value;
