@@ -19,7 +19,7 @@ std::string no_space(const std::string& path) {
 }
 
 std::string reason(const SaveResult& r) {
-    const int err = r.error;
+    const int err = r.failure.error;
     if (err == ENOSPC) return no_space(r.path);
     switch (r.step) {
         case SaveStep::check:
@@ -51,7 +51,7 @@ std::string save_failure_text(const SaveResult& result) {
 }
 
 std::string open_failure_text(const LoadResult& result) {
-    const int err = result.failure.code;
+    const int err = result.failure.error;
     const std::string why = err == EACCES || err == EPERM ? "lecture refusée" : system_reason(err);
     return result.failure.location + " : " + why;
 }

@@ -161,7 +161,7 @@ TEST(Files, ShortFilesAreRunTimeErrorsWithCode100) {
         Settings settings;
         const LoadResult r = read_files(f.path(), table, settings);
         EXPECT_EQ(r.status, LoadStatus::io_error) << c.what;
-        EXPECT_EQ(r.failure.code, 100) << c.what;
+        EXPECT_EQ(r.failure.kind, IoKind::short_read) << c.what;
         EXPECT_EQ(r.failure.location, c.location) << c.what;
         EXPECT_EQ(read_pair(f), before) << c.what;
     }

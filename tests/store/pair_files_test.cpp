@@ -160,7 +160,7 @@ TEST(PairFiles, RefusedCreateSaysWhichFileAndWhy) {
     const SaveResult r = write_files(f.path(), table, settings);
     EXPECT_EQ(r.status, SaveStatus::create_failed);
     EXPECT_EQ(r.failure.location, kDataFileName);
-    EXPECT_EQ(r.error, ENOENT);
+    EXPECT_EQ(r.failure.error, ENOENT);
 }
 
 TEST(PairFiles, LockHolderIsNamed) {

@@ -102,7 +102,7 @@ int send_reminders(const ToolOptions& o, ToolStreams& io) {
             {}, &step))
         throw Failure{
             "écriture de l'état des rappels impossible, " +
-            save_failure_text({SaveStatus::io_error, {err, state_path}, err, step, state_path}) +
+            save_failure_text({SaveStatus::io_error, {err, state_path}, step, state_path}) +
             " ; les rappels envoyés pourraient revenir aujourd'hui"};
     if (failed) throw Failure{"notification refusée par le service (" + *failed + ")"};
     return 0;

@@ -28,7 +28,7 @@ int create_diary(const ToolOptions& o, ToolStreams& io) {
     if (::mkdir(o.folder.c_str(), 0777) != 0 && errno != EEXIST) {
         const int err = errno;
         const SaveResult refused{
-            SaveStatus::create_failed, {err, o.folder}, err, SaveStep::create, o.folder};
+            SaveStatus::create_failed, {err, o.folder}, SaveStep::create, o.folder};
         throw Failure{"impossible de créer le dossier " + quoted(o.folder) + ", " +
                       save_failure_text(refused) + " ; " + kNothingCreated};
     }
