@@ -6,9 +6,9 @@
 
 #include <cstring>
 
-#include "store/child_process.h"
 #include "store/record_printer.h"
 #include "store/save_failure.h"
+#include "support/child_process.h"
 #include "support/temp_folder.h"
 
 namespace qv {

@@ -8,9 +8,9 @@
 #include <chrono>
 #include <fstream>
 
-#include "store/child_process.h"
 #include "store/files.h"
 #include "store/instance_lock.h"
+#include "support/child_process.h"
 #include "support/events.h"
 #include "support/temp_folder.h"
 

@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <random>
 
-#include "store/child_process.h"
 #include "store/files.h"
 #include "store/record_printer.h"
 #include "store/save_failure.h"
+#include "support/child_process.h"
 #include "support/small_disk.h"
 #include "support/temp_folder.h"
 
