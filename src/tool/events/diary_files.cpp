@@ -26,10 +26,6 @@ void check_folder(const std::string& folder) {
 
 }  // namespace
 
-std::string quoted(const std::string& s) {
-    return "« " + s + " »";
-}
-
 Loaded load(const std::string& folder, bool for_writing, std::ostream* notes) {
     check_folder(folder);
     Loaded l;

@@ -10,7 +10,7 @@
 #include "files/posix_file.h"
 #include "store/files.h"
 #include "store/pair_paths.h"
-#include "tool/events/diary_files.h"
+#include "tool/tool_errors.h"
 
 namespace qv {
 namespace {

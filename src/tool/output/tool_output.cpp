@@ -4,9 +4,9 @@
 #include <ostream>
 
 #include "text/system_reason.h"
-#include "tool/events/diary_files.h"
 #include "tool/output/output_file.h"
 #include "tool/output/printable.h"
+#include "tool/tool_errors.h"
 
 namespace qv {
 

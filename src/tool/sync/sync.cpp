@@ -23,13 +23,10 @@
 #include "tool/sync/sync_plan.h"
 #include "tool/sync/sync_state.h"
 #include "tool/sync/vdir.h"
+#include "tool/tool_errors.h"
 
 namespace qv {
 namespace {
-
-std::string quoted(const std::string& s) {
-    return "« " + s + " »";
-}
 
 std::string new_uid() {
     static std::random_device device;
