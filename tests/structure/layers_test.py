@@ -79,7 +79,9 @@ def main():
                 includes = INCLUDE.findall(f.read())
             for inc in includes:
                 target = row_of(os.path.dirname(inc), layers)
-                if target != row and target not in below[row]:
+                if target is None:
+                    faults.append(f"src/{rel}/{name} inclut « {inc} », hors des dossiers de la carte")
+                elif target != row and target not in below[row]:
                     faults.append(f"src/{rel}/{name} inclut « {inc} » : {row} n'utilise pas {target}")
     if faults:
         print("ÉCHEC : les inclusions sortent de la carte des couches du README :", file=sys.stderr)
