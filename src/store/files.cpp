@@ -15,7 +15,6 @@
 namespace qv {
 namespace {
 
-constexpr int kShortRead = 100;
 constexpr std::size_t kIndexSize = 8;
 
 std::string record_location(int record) {
@@ -30,8 +29,12 @@ LoadResult refusal(LoadStatus status, IoFailure failure = {}, int bad_count = 0)
     return r;
 }
 
-LoadResult read_failure(int code, std::string location) {
-    return refusal(LoadStatus::io_error, {code, std::move(location)});
+LoadResult read_failure(int err, std::string location) {
+    return refusal(LoadStatus::io_error, {err, std::move(location)});
+}
+
+LoadResult short_read(std::string location) {
+    return refusal(LoadStatus::io_error, {0, std::move(location), IoKind::short_read});
 }
 
 // A FIFO, a device or a folder under one of the names: a read could block for
@@ -90,7 +93,7 @@ LoadResult open_pair(const std::string& data_path, const std::string& index_path
 LoadResult read_index(int fd, std::array<std::uint8_t, kIndexSize>& raw) {
     const long got = read_full(fd, raw.data(), raw.size());
     if (got < 0) return read_failure(errno, kIndexFileName);
-    if (static_cast<std::size_t>(got) < raw.size()) return read_failure(kShortRead, kIndexFileName);
+    if (static_cast<std::size_t>(got) < raw.size()) return short_read(kIndexFileName);
     return {};
 }
 
@@ -99,7 +102,7 @@ LoadResult read_records(int fd, int count, EventTable& table) {
     for (int i = 1; i <= count; ++i) {
         const long n = read_full(fd, record.data(), record.size());
         if (n < 0) return read_failure(errno, record_location(i));
-        if (n < kRecordSize) return read_failure(kShortRead, record_location(i));
+        if (n < kRecordSize) return short_read(record_location(i));
         table[i] = decode_record(record);
     }
     return {};
@@ -134,7 +137,7 @@ LoadResult read_pair(const std::string& data_path, const std::string& index_path
 
 // Opened for reading alone, a file the user may not write can still be shown.
 bool write_refused(const LoadResult& r) {
-    const int err = r.failure.code;
+    const int err = r.failure.error;
     return r.status == LoadStatus::open_refused && (err == EACCES || err == EPERM || err == EROFS);
 }
 

@@ -12,9 +12,9 @@
 #include <functional>
 #include <map>
 
-#include "store/child_process.h"
 #include "store/files.h"
 #include "store/save_failure.h"
+#include "support/child_process.h"
 #include "support/events.h"
 #include "support/interrupted_save.h"
 #include "support/temp_folder.h"

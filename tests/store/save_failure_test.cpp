@@ -57,7 +57,6 @@ TEST(SaveFailure, EachStepSaysItsReasonAndNamesItsFile) {
         SaveResult r;
         r.status = SaveStatus::create_failed;
         r.failure = {c.err, c.location};
-        r.error = c.err;
         r.step = c.step;
         r.path = c.path;
         EXPECT_EQ(save_failure_text(r), c.text);

@@ -31,10 +31,9 @@ int create_diary(const ToolOptions& o, ToolStreams& io) {
     // A folder made is kept only once its parent is flushed.
     const int err = made ? sync_folder(folder_of(o.folder)) : errno == EEXIST ? 0 : errno;
     if (err) {
-        const SaveResult refused{
-            SaveStatus::create_failed, {err, o.folder}, err, SaveStep::create, o.folder};
         throw Failure{"impossible de créer le dossier " + quoted(o.folder) + ", " +
-                      save_failure_text(refused) + " ; " + kNothingCreated};
+                      replace_failure_text(o.folder, err, SaveStep::create) + " ; " +
+                      kNothingCreated};
     }
     const InstanceLock lock = lock_for_change(o.folder, kNothingCreated);
     for (const char* name : {kDataFileName, kIndexFileName}) {
