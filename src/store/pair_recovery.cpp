@@ -22,7 +22,7 @@ constexpr off_t kLargestRecord = 4096;
 
 struct ReadBack {
     int error = 0;  // ENOENT: nothing there
-    bool regular = false;
+    bool whole = false;  // a regular file, read to its end
     std::string bytes;
 };
 
@@ -49,7 +49,7 @@ ReadBack read_whole(const std::string& path, off_t largest) {
         r.error = errno;
         return r;
     }
-    r.regular = n <= st.st_size;  // grown while read: not the file the record names
+    r.whole = n <= st.st_size;  // grown while read: not the file the record names
     r.bytes.resize(static_cast<std::size_t>(n));
     return r;
 }
@@ -57,7 +57,7 @@ ReadBack read_whole(const std::string& path, off_t largest) {
 FoundFile found(const std::string& path) {
     const ReadBack r = read_whole(path, kLargestVersion);
     FoundFile f{r.error, std::nullopt};
-    if (r.regular) f.version = FileVersion{r.bytes.size(), fnv1a(r.bytes)};
+    if (r.whole) f.version = FileVersion{r.bytes.size(), fnv1a(r.bytes)};
     return f;
 }
 
@@ -173,7 +173,7 @@ PairState examine_pair(const PairPaths& p) {
     if (!state.record_found) return state;
     const ReadBack text = read_whole(p.record, kLargestRecord);
     state.error = text.error;
-    if (text.regular) state.record = parse_commit_record(text.bytes);
+    if (text.whole) state.record = parse_commit_record(text.bytes);
     if (!state.record || !names_own_temporaries(*state.record, p)) return state;
     const PairOnDisk disk = files_named(*state.record, p);
     if (std::string name = unreadable(disk, *state.record, p, state.error); !name.empty()) {

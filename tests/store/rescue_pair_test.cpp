@@ -85,11 +85,17 @@ TEST(RescuePair, FirstBaseThatTakesItHoldsAWholePair) {
 TEST(RescuePair, SharedBaseMustBeAPrivateFolderOfOurOwn) {
     TempFolder root, target;
     const Diary d;
-    const std::string open = root.file("open"), link = root.file("link");
+    const std::string open = root.file("open"), link = root.file("link"),
+                      theirs = root.file("theirs");
     ::mkdir(open.c_str(), 0777);
     ::chmod(open.c_str(), 0777);
     ::symlink(target.path().c_str(), link.c_str());
-    for (const std::string& base : {open, link}) {
+    ::mkdir(theirs.c_str(), 0700);
+    std::vector<std::string> refused = {open, link};
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() == 0 && ::chown(theirs.c_str(), kNobody, kNobody) == 0)
+        refused.push_back(theirs);
+    for (const std::string& base : refused) {
         const RescueResult r = write_rescue_pair({{base, true}}, "s", d.table, d.settings);
         EXPECT_TRUE(r.folder.empty()) << base;
         EXPECT_NE(r.failure.status, SaveStatus::saved) << base;
@@ -99,6 +105,19 @@ TEST(RescuePair, SharedBaseMustBeAPrivateFolderOfOurOwn) {
     const std::string own = root.file("own");
     const RescueResult r = write_rescue_pair({{own, true}}, "s", d.table, d.settings);
     EXPECT_EQ(r.folder, own + "/s");
+}
+
+TEST(RescuePair, ABaseWhoseNamesOfTheSecondAreAllTakenIsPassedOver) {
+    TempFolder root, second;
+    const Diary d;
+    ASSERT_EQ(::mkdir(root.file("s").c_str(), 0700), 0);
+    for (int n = 2; n < 100; ++n)
+        ASSERT_EQ(::mkdir(root.file("s-" + std::to_string(n)).c_str(), 0700), 0);
+    const RescueResult r =
+        write_rescue_pair({{root.path()}, {second.path()}}, "s", d.table, d.settings);
+    EXPECT_EQ(r.folder, second.path() + "/s");
+    EXPECT_EQ(write_rescue_pair({{root.path()}}, "s", d.table, d.settings).failure.failure.error,
+              EEXIST);
 }
 
 TEST(RescuePair, NoBaseTakesItWhenEveryOneIsBlocked) {
