@@ -405,6 +405,22 @@ TEST(CommitRecord, OnlyTheTemporariesOfASaveOfThePairAreRemoved) {
     EXPECT_EQ(read_files(folder.path(), table, settings).recovery.outcome, Recovery::none);
 }
 
+// An index reached through a link into another folder has its temporaries
+// there: the remains of a save stopped before its record go from both folders.
+TEST(CommitRecord, TemporariesBesideALinkedIndexGoToo) {
+    TempFolder folder, elsewhere;
+    Files{folder}.pair(kOld);
+    elsewhere.write(kIndexFileName, folder.read(kIndexFileName));
+    ::unlink(folder.file(kIndexFileName).c_str());
+    ASSERT_EQ(
+        ::symlink(elsewhere.file(kIndexFileName).c_str(), folder.file(kIndexFileName).c_str()), 0);
+    elsewhere.write(test::kIndexTemp, kNew.index);
+    EventTable table;
+    Settings settings;
+    EXPECT_EQ(read_files(folder.path(), table, settings).recovery.outcome, Recovery::discarded);
+    EXPECT_EQ(elsewhere.names(), std::vector<std::string>{kIndexFileName});
+}
+
 TEST(CommitRecord, ReadsBackWhatItWritesAndNothingElse) {
     CommitRecord r;
     r.data = RecordedFile{".quovarin.don.x1Y2z3.tmp", {279000, 0x0123456789abcdefull}};

@@ -60,6 +60,11 @@ TEST(RescuePair, BasesFollowTheEnvironment) {
     }
 }
 
+TEST(RescuePair, ATemporaryFolderThatIsNoneFallsBackOnTmp) {
+    const ScopedEnv tmpdir("TMPDIR", "/nonexistent/folder");
+    EXPECT_EQ(rescue_bases().back().path, "/tmp/quovarines-" + std::to_string(::geteuid()));
+}
+
 TEST(RescuePair, FirstBaseThatTakesItHoldsAWholePair) {
     TempFolder root;
     const Diary d;

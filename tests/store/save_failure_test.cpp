@@ -31,12 +31,20 @@ TEST(SaveFailure, EachStepSaysItsReasonAndNamesItsFile) {
          "quovarin.don : disque en lecture seule"},
         {SaveStep::write, EACCES, "quovarin.idx", "d/.quovarin.idx.AbCdEf.tmp",
          "quovarin.idx : écriture refusée"},
+        {SaveStep::write, EPERM, "quovarin.idx", "d/.quovarin.idx.AbCdEf.tmp",
+         "quovarin.idx : écriture refusée"},
+        {SaveStep::none, EACCES, "quovarin.idx", "d/quovarin.idx",
+         "quovarin.idx : écriture refusée"},
         {SaveStep::write, EIO, "quovarin.idx", "d/.quovarin.idx.AbCdEf.tmp",
          "quovarin.idx : erreur d'entrée-sortie du disque"},
         {SaveStep::rename, EPERM, "quovarin.don~", "d/quovarin.don~",
          "quovarin.don~ : remplacement refusé par le dossier"},
+        {SaveStep::rename, EACCES, "quovarin.don", "d/quovarin.don",
+         "quovarin.don : remplacement refusé par le dossier"},
         {SaveStep::rename, ENOTEMPTY, "quovarin.idx~", "d/quovarin.idx~",
          "quovarin.idx~ : « quovarin.idx~ » est un dossier"},
+        {SaveStep::rename, EEXIST, "quovarin.don~", "d/quovarin.don~",
+         "quovarin.don~ : « quovarin.don~ » est un dossier"},
         {SaveStep::rename, EXDEV, "quovarin.idx", "d/quovarin.idx",
          "quovarin.idx : sur un autre disque"},
         {SaveStep::flush, EIO, "dossier de quovarin.don", "d",
@@ -93,6 +101,7 @@ TEST(SaveFailure, RecoveriesLeftAsTheyAreSayWhy) {
 TEST(SaveFailure, AnOpenRefusedSaysWhy) {
     for (const auto& [err, text] :
          {std::pair{EACCES, "quovarin.idx : lecture refusée"},
+          std::pair{EPERM, "quovarin.idx : lecture refusée"},
           std::pair{EIO, "quovarin.idx : erreur d'entrée-sortie du disque"}}) {
         LoadResult r;
         r.status = LoadStatus::open_refused;
