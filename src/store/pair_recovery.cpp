@@ -21,7 +21,7 @@ constexpr off_t kLargestVersion = 1 << 22;
 constexpr off_t kLargestRecord = 4096;
 
 struct ReadBack {
-    int error = 0;  // ENOENT: nothing there
+    int error = 0;       // ENOENT: nothing there
     bool whole = false;  // a regular file, read to its end
     std::string bytes;
 };
