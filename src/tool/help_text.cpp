@@ -2,7 +2,7 @@
 
 namespace qv {
 
-const char* const kToolVersion = "quovarin-outil (Quovarines) 1.0\n";
+const char* const kToolVersion = "quovarin-outil (Quovarines) " QV_VERSION "\n";
 
 namespace {
 
