@@ -14,7 +14,8 @@
 namespace qv {
 
 // What a shell offers for an option's value or a verb's operands.
-enum class Completion { nothing, folders, files, calendar_files, words };
+// days: the day words (aujourd'hui, demain, lundi...), offered where a day is expected.
+enum class Completion { nothing, folders, files, calendar_files, words, days };
 
 struct VerbEntry {
     const char* name;

@@ -9,3 +9,6 @@ add_test(NAME Packaging.BashCompletion
 add_test(NAME Packaging.DebianPackage
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/packaging/package_test.sh ${CMAKE_SOURCE_DIR})
 set_tests_properties(Packaging.DebianPackage PROPERTIES TIMEOUT 900 LABELS package)
+add_test(NAME Packaging.Installs
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/packaging/install_test.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(Packaging.Installs PROPERTIES LABELS package)
