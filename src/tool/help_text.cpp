@@ -88,8 +88,8 @@ std::string tool_help() {
            "Codes de sortie : 0 réussite, 1 échec (message sur la sortie d'erreur),\n"
            "2 mauvaise utilisation, 3 sync terminée avec des conflits (les deux versions\n"
            "gardées, chaque conflit décrit sur la sortie d'erreur), 75 sync refusée parce\n"
-           "que quovarin tient le journal (la suivante fera le travail).\n"
-           "Variables d'environnement : QUOVARIN_DOSSIER, le dossier du journal ; NO_COLOR\n"
+           "que quovarin tient l'agenda (la suivante fera le travail).\n"
+           "Variables d'environnement : QUOVARIN_DOSSIER, le dossier de l'agenda ; NO_COLOR\n"
            "(non vide) supprime les couleurs.\n";
 }
 

@@ -36,7 +36,7 @@ constexpr VerbEntry kVerbs[] = {
      "à jour avec un serveur CalDAV), dans les deux sens",
      sync_events},
     {"creer", "", 0, 0, nullptr, Completion::nothing,
-     "crée un journal vide (quovarin.don et quovarin.idx), comme le premier lancement de "
+     "crée un agenda vide (quovarin.don et quovarin.idx), comme le premier lancement de "
      "quovarin",
      create_diary},
     {"rappels", "", 0, 0, nullptr, Completion::nothing,
@@ -88,7 +88,7 @@ constexpr OptionEntry kOptions[] = {
      Completion::words, "pdf html text", set_planner_format},
     {"--essai", nullptr, "import ajouter supprimer sync rappels",
      "montre ce qui serait fait sans rien modifier", Completion::nothing, nullptr, set_dry_run},
-    {"--si-libre", nullptr, "sync", "code 75 sans message quand quovarin tient le journal",
+    {"--si-libre", nullptr, "sync", "code 75 sans message quand quovarin tient l'agenda",
      Completion::nothing, nullptr, set_only_if_free},
     {"--help", nullptr, nullptr, "affiche cette aide", Completion::nothing, nullptr, nullptr},
     {"--version", nullptr, "", "affiche la version", Completion::nothing, nullptr, nullptr},
