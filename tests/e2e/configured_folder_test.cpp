@@ -37,8 +37,7 @@ TEST_F(ConfiguredFolder, TheVariableOrTheFileNamesTheDiary) {
     TempFolder decoy;
     const Case cases[] = {
         {"the file, with a comment", "dossier = " + diary.path() + "   # le journal", ""},
-        {"the variable over the file", "dossier = " + decoy.path(),
-         diary.path()},
+        {"the variable over the file", "dossier = " + decoy.path(), diary.path()},
     };
     int count = 0;
     for (const Case& c : cases) {

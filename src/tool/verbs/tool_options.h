@@ -37,6 +37,7 @@ struct ToolOptions {
     bool all = false;                                 // supprimer
     bool only_if_free = false;                        // sync: quiet when the diary is busy
     std::vector<TypedDay> typed_days;                 // --de, --a, --jour as typed, in order
+    std::vector<std::string> date_notes;              // days past their month's end, as taken
     std::optional<PlannerPeriod> planner_period;      // planning: --annee or --mois
     std::optional<PlannerFormat> planner_format;      // planning
 };
@@ -44,6 +45,7 @@ struct ToolOptions {
 // Bad usage: the message, ending the command with status 2.
 struct UsageError {
     std::string what;
+    std::string verb = {};  // the command it came after, whose help to point at; empty: none
 };
 
 // The day the commands take as today: --date, or the system's.
