@@ -3,7 +3,7 @@
 #include <array>
 
 #include "console/draw.h"
-#include "store/cp437.h"
+#include "text/cp437.h"
 
 namespace qv {
 namespace {

@@ -9,6 +9,7 @@
 #include "tool/events/export_events.h"
 #include "tool/output/event_output.h"
 #include "tool/planner/planner_period.h"
+#include "tool/tool_errors.h"
 
 namespace qv {
 
@@ -40,12 +41,6 @@ struct ToolOptions {
     std::vector<std::string> date_notes;              // days past their month's end, as taken
     std::optional<PlannerPeriod> planner_period;      // planning: --annee or --mois
     std::optional<PlannerFormat> planner_format;      // planning
-};
-
-// Bad usage: the message, ending the command with status 2.
-struct UsageError {
-    std::string what;
-    std::string verb = {};  // the command it came after, whose help to point at; empty: none
 };
 
 // The day the commands take as today: --date, or the system's.
