@@ -96,6 +96,7 @@ std::string tool_help() {
 std::string verb_help(const VerbEntry& verb) {
     std::string out = "Usage : quovarin-outil " + verb_label(verb) + " [OPTIONS]\n";
     out += wrapped(verb.help, 0, "");
+    if (verb.details) out += wrapped(verb.details, 0, "");
     out += "\nOptions :\n";
     for (const OptionEntry& o : option_table()) {
         if (applies_to(o, verb.name)) out += entry(option_label(o), o.help, kOptionColumn);

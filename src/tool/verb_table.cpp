@@ -22,7 +22,9 @@ constexpr VerbEntry kVerbs[] = {
      Completion::days,
      "ajoute un événement (JJ/MM pour un anniversaire, texte commençant par « * » ; PAQUES, "
      "ASCENSION, PENTECOTE sans date)",
-     add_event},
+     add_event,
+     "Le JOUR s'écrit d'un seul tenant (14/07/2027, 2027-07-14, demain...), alors que F1 dans "
+     "quovarin demande le jour, le mois et l'année chacun dans son champ."},
     {"liste", "", 0, 0, nullptr, Completion::nothing,
      "les événements de --de à --a (par défaut les 30 jours à venir)", list_events},
     {"chercher", "MOT...", 1, -1, "chercher attend au moins un mot", Completion::nothing,

@@ -25,6 +25,7 @@ struct VerbEntry {
     Completion operand_completion;
     const char* help;
     int (*run)(const ToolOptions&, ToolStreams&);
+    const char* details = nullptr;  // more for its own --help only
 };
 
 // Sets an option's value into the options; a message when it is not one.
