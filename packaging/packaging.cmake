@@ -4,10 +4,11 @@
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-# Manual pages and the changelog go in compressed, reproducibly (no name or time in the header).
+# Manual pages, the user's guide and the changelog go in compressed, reproducibly (no name or
+# time in the header).
 find_program(GZIP gzip REQUIRED)
 set(compressed_docs)
-foreach(source man/quovarin.1 man/quovarin-outil.1 packaging/changelog README.md)
+foreach(source man/quovarin.1 man/quovarin-outil.1 packaging/changelog doc/guide.md)
   get_filename_component(name ${source} NAME)
   set(target ${CMAKE_BINARY_DIR}/compressed/${name}.gz)
   add_custom_command(OUTPUT ${target}
@@ -31,7 +32,7 @@ install(CODE "set(QV_SOURCE_DIR \"${CMAKE_SOURCE_DIR}\")
               set(QV_BINARY_DIR \"${CMAKE_BINARY_DIR}\")")
 install(SCRIPT packaging/install_for_prefix.cmake)
 install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/compressed/changelog.gz
-              ${CMAKE_BINARY_DIR}/compressed/README.md.gz
+              ${CMAKE_BINARY_DIR}/compressed/guide.md.gz
         DESTINATION share/doc/quovarines)
 # The sync's set-up, ready to copy: vdirsyncer's configuration and a systemd user timer.
 install(FILES packaging/examples/vdirsyncer-config packaging/examples/quovarin-sync.service
