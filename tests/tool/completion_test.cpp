@@ -142,9 +142,8 @@ TEST_F(CompletionTest, ValuesAndOperandsAreTheOnesTheTableNames) {
             case Completion::calendar_files:
                 return {"agenda.ics", "tableur.CSV", "vdir"};
             case Completion::days:
-                return {"aujourd\\'hui", "demain",   "après-demain", "hier",
-                        "lundi",         "mardi",    "mercredi",     "jeudi",
-                        "vendredi",      "samedi",   "dimanche"};
+                return {"aujourd\\'hui", "demain", "après-demain", "hier",   "lundi",   "mardi",
+                        "mercredi",      "jeudi",  "vendredi",     "samedi", "dimanche"};
             default:
                 return {};
         }

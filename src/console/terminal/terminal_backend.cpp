@@ -134,8 +134,8 @@ void TerminalBackend::Impl::draw_too_small() {
     wattrset(stdscr, static_cast<int>(plain));
     mvaddwstr(0, 0, kTooSmall);
     // The size it has now, so that the user knows how far to go.
-    const std::wstring size = L"(elle fait " + std::to_wstring(COLS) + L"×" +
-                              std::to_wstring(LINES) + L")";
+    const std::wstring size =
+        L"(elle fait " + std::to_wstring(COLS) + L"×" + std::to_wstring(LINES) + L")";
     mvaddwstr(1, 0, size.c_str());
     for (int row = 0; row < 2; ++row) mvaddwstr(row + 2, 0, kKeysIgnored[row]);
     wattrset(stdscr, A_NORMAL);
