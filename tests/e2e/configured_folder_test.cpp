@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "e2e/journey_steps.h"
 
@@ -54,6 +56,27 @@ TEST_F(ConfiguredFolder, TheVariableOrTheFileNamesTheDiary) {
     EXPECT_EQ(first_text_on_disk(diary), "Reunion");
     EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
     EXPECT_TRUE(std::filesystem::is_empty(decoy.path()));
+}
+
+TEST_F(ConfiguredFolder, TheLockAndTheAfterSaveCommandFollowIt) {
+    const std::string report = config.file("report");
+    configure("dossier = " + diary.path() + "\napres_enregistrement = pwd > " + report);
+    PtyTerminal t(run_options());
+    ASSERT_TRUE(wait_for_list(t, 0)) << t.screen_text();
+    // The companion finds the diary taken while the screen has it.
+    const std::string busy = "ASAN_OPTIONS=verify_asan_link_order=0 " QV_TOOL_BINARY " --dossier " +
+                             diary.path() + " ajouter demain x >/dev/null 2>&1";
+    EXPECT_NE(std::system(busy.c_str()), 0);
+    type_event(t, "Reunion", "5", "1", "2027");
+    ASSERT_TRUE(t.wait_for_text("1 Enreg.")) << t.screen_text();
+    t.press(Key::esc);
+    ASSERT_EQ(t.wait_exit(), 0) << t.screen_text();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (read_file(report).empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    char full[4096];
+    ASSERT_NE(::realpath(diary.path().c_str(), full), nullptr);
+    EXPECT_EQ(read_file(report), std::string(full) + "\n");
 }
 
 TEST_F(ConfiguredFolder, AMissingFolderOrPairIsRefusedWithItsSource) {
