@@ -77,6 +77,7 @@ TEST_F(ConfiguredFolder, TheLockAndTheAfterSaveCommandFollowIt) {
     char full[4096];
     ASSERT_NE(::realpath(diary.path().c_str(), full), nullptr);
     EXPECT_EQ(read_file(report), std::string(full) + "\n");
+    EXPECT_EQ(std::system(busy.c_str()), 0) << "free once the screen is closed";
 }
 
 TEST_F(ConfiguredFolder, AMissingFolderOrPairIsRefusedWithItsSource) {
