@@ -5,7 +5,7 @@
 #include <ctime>
 #include <string>
 
-#include "support/scoped_env.h"
+#include "support/scoped_zone.h"
 
 namespace qv {
 namespace {
@@ -17,18 +17,6 @@ std::string calendar(const std::string& events) {
 std::string event(const std::string& lines) {
     return "BEGIN:VEVENT\r\n" + lines + "END:VEVENT\r\n";
 }
-
-// The zone the reading runs in, set for the process as a user's shell would.
-class InZone {
-  public:
-    explicit InZone(const char* zone) : tz_("TZ", zone) { ::tzset(); }
-    ~InZone() { ::tzset(); }
-    InZone(const InZone&) = delete;
-    InZone& operator=(const InZone&) = delete;
-
-  private:
-    test::ScopedEnv tz_;
-};
 
 const char* const kZones[] = {"Europe/Paris", "Asia/Tokyo", "America/Los_Angeles", "UTC",
                               "Pacific/Kiritimati"};
@@ -46,7 +34,7 @@ TEST(IcalendarEventsTest, AnEventOfSeveralDaysKeepsItsDayInEveryZone) {
                  event("UID:d\r\nDTSTART;TZID=Europe/Paris:20270125T220000\r\nDURATION:PT5H\r\n"
                        "SUMMARY:Nuit blanche\r\n"));
     for (const char* zone : kZones) {
-        const InZone in(zone);
+        const test::ScopedZone in(zone);
         for (const std::string& text : {nuit, mixed}) {
             const IncomingEvents in_file = events_from_icalendar(text, {1, 1, 2027});
             ASSERT_FALSE(in_file.error) << zone;
@@ -63,7 +51,7 @@ TEST(IcalendarEventsTest, AnEventOfSeveralDaysKeepsItsDayInEveryZone) {
 // An event within one day of its zone is one instant: the user's day of it,
 // the others kept as days an earlier reading may have given.
 TEST(IcalendarEventsTest, AnEventOfOneDayIsOnTheUsersDay) {
-    const InZone in("Asia/Tokyo");
+    const test::ScopedZone in("Asia/Tokyo");
     const IncomingEvents r = events_from_icalendar(
         calendar(event("UID:s\r\nDTSTART;TZID=Europe/Paris:20270125T200000\r\n"
                        "DTEND;TZID=Europe/Paris:20270125T230000\r\nSUMMARY:Soirée\r\n")),
@@ -97,7 +85,7 @@ TEST(IcalendarEventsTest, UntilIsAMomentOfTheStartsZone) {
                            c.until + "\r\nSUMMARY:Cours\r\n"));
         for (const auto& [zone, expected] :
              {std::pair{"Europe/Paris", c.paris}, std::pair{"Pacific/Auckland", c.auckland}}) {
-            const InZone in(zone);
+            const test::ScopedZone in(zone);
             const IncomingEvents r = events_from_icalendar(text, {1, 1, 2021});
             ASSERT_EQ(r.events.size(), 1u) << c.until;
             EXPECT_EQ(r.events[0].date, expected) << c.until << " in " << zone;
@@ -108,7 +96,7 @@ TEST(IcalendarEventsTest, UntilIsAMomentOfTheStartsZone) {
 // Several occurrences of one UID whose series is not in the file, as
 // birthday exports write them: each is an event at its own date.
 TEST(IcalendarEventsTest, OverridesWithoutTheirSeriesAreEventsOfTheirOwn) {
-    const InZone in("Europe/Paris");
+    const test::ScopedZone in("Europe/Paris");
     const std::string text =
         calendar(event("UID:anniv\r\nRECURRENCE-ID;VALUE=DATE:20260312\r\n"
                        "DTSTART;VALUE=DATE:20260312\r\nSUMMARY:Léa\r\n") +
