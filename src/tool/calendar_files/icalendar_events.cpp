@@ -65,14 +65,8 @@ class Reader {
         if (start) d.series.start = zones_.local_date(*start, g.master->start->zone());
         if (g.master) master_dates(*g.master, *start, d);
         changed_dates(g, d);
-        if (g.master && anniversary(*g.master, where, d)) return;
-        if (d.series.start && !real_date(*d.series.start)) {
-            // An impossible date: the import says so with its values.
-            IncomingEvent e = event_of(*g.master, where);
-            e.date = civil(*d.series.start);
-            take(std::move(e), *g.master, std::nullopt);
+        if (g.master && (anniversary(*g.master, where, d) || impossible(*g.master, where, d)))
             return;
-        }
         one_date(g, where, d);
     }
 
@@ -162,6 +156,15 @@ class Reader {
             note(where, "anniversaire repris sans ses exceptions : " + list);
             e.approximate = true;
         }
+        take(std::move(e), master, std::nullopt);
+        return true;
+    }
+
+    // An impossible date: the import says so with its values.
+    bool impossible(const CalendarEvent& master, const std::string& where, const Dates& d) {
+        if (real_date(*d.series.start)) return false;
+        IncomingEvent e = event_of(master, where);
+        e.date = civil(*d.series.start);
         take(std::move(e), master, std::nullopt);
         return true;
     }
