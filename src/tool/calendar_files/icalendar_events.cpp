@@ -44,7 +44,7 @@ struct Group {
 
 class Reader {
   public:
-    Reader(IncomingEvents& out, CalendarZones& zones, const CalendarDate& today)
+    Reader(IncomingEvents& out, const CalendarZones& zones, const CalendarDate& today)
         : out_(out), zones_(zones), today_(today) {}
 
     void group(const Group& g) {
@@ -300,7 +300,7 @@ class Reader {
     }
 
     IncomingEvents& out_;
-    CalendarZones& zones_;
+    const CalendarZones& zones_;
     CalendarDate today_;
     long budget_ = kRecurrenceBudget;
 };
