@@ -308,12 +308,11 @@ class Reader {
 // Lines too long to be kept are left out, not their events.
 void note_long_lines(const Calendar& calendar, IncomingEvents& out) {
     for (const LongLine& l : calendar.long_lines) {
-        const std::string where =
-            l.event ? where_of(calendar.events[static_cast<std::size_t>(l.event - 1)])
-                    : "ligne " + std::to_string(l.line);
-        std::string note = where;
+        const std::string line = "ligne " + std::to_string(l.line);
+        std::string note =
+            l.event ? where_of(calendar.events[static_cast<std::size_t>(l.event - 1)]) : line;
         note += l.name.empty() ? " : une ligne" : " : la propriété " + l.name;
-        note += " de la ligne " + std::to_string(l.line);
+        if (l.event) note += " de la " + line;
         note += " dépasse 1 Mio (1 048 576 octets), laissée de côté";
         out.notes.push_back(std::move(note));
     }

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 
+#include "icalendar/content_lines.h"
 #include "support/scoped_zone.h"
 
 namespace qv {
@@ -114,6 +115,27 @@ TEST(IcalendarEventsTest, OverridesWithoutTheirSeriesAreEventsOfTheirOwn) {
     EXPECT_TRUE(r.cancelled.empty());
     ASSERT_EQ(r.notes.size(), 1u);
     EXPECT_EQ(r.notes[0], "UID anniv : occurrence annulée (STATUS:CANCELLED), laissée de côté");
+}
+
+// A line too long to keep is named by its event when it is in one, else by
+// its line alone.
+TEST(IcalendarEventsTest, LongLinesAreNamedWhereTheyAre) {
+    const std::string big(kMaxContentLine, 'x');
+    const IncomingEvents r = events_from_icalendar(
+        "BEGIN:VCALENDAR\r\nX-WR-CALDESC:" + big + "\r\n" +
+            event("UID:e\r\nDTSTART;VALUE=DATE:20270310\r\nSUMMARY:Kiné\r\nDESCRIPTION:" + big +
+                  "\r\n") +
+            event("DTSTART;VALUE=DATE:20270311\r\nSUMMARY:Sans UID\r\n" + big + "x\r\n") +
+            "END:VCALENDAR\r\n",
+        {1, 1, 2027});
+    ASSERT_EQ(r.events.size(), 2u);
+    EXPECT_EQ(r.notes, (std::vector<std::string>{
+                           "ligne 2 : la propriété X-WR-CALDESC dépasse 1 Mio (1 048 576 octets), "
+                           "laissée de côté",
+                           "UID e : la propriété DESCRIPTION de la ligne 7 dépasse 1 Mio "
+                           "(1 048 576 octets), laissée de côté",
+                           "événement n° 2 : une ligne de la ligne 12 dépasse 1 Mio (1 048 576 "
+                           "octets), laissée de côté"}));
 }
 
 }  // namespace
