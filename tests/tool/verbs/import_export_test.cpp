@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <regex>
 #include <set>
 
 #include "dates/feasts.h"
 #include "store/instance_lock.h"
+#include "support/scoped_env.h"
 #include "text/cp437.h"
 #include "tool/tool_fixture.h"
 
@@ -32,17 +34,11 @@ std::vector<std::string> uids(const std::string& ics) {
 class ImportExportTest : public test::ToolTest {
   protected:
     void SetUp() override {
-        const char* tz = std::getenv("TZ");
-        saved_tz_ = tz ? std::optional<std::string>(tz) : std::nullopt;
-        ::setenv("TZ", "Europe/Paris", 1);
+        paris_.emplace("TZ", "Europe/Paris");
         ::tzset();
     }
     void TearDown() override {
-        if (saved_tz_) {
-            ::setenv("TZ", saved_tz_->c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
+        paris_.reset();
         ::tzset();
     }
     void write_empty_pair() { write_pair({}); }
@@ -65,7 +61,7 @@ class ImportExportTest : public test::ToolTest {
         event(20, 3, 2026, std::string(56, 'X')),
     };
 
-    std::optional<std::string> saved_tz_;
+    std::optional<test::ScopedEnv> paris_;
 };
 
 TEST_F(ImportExportTest, ExportThenImportIntoAnEmptyPairGivesTheSameEvents) {
