@@ -126,7 +126,7 @@ std::string open_cell(const PlannerDay& day) {
 
 std::string year_cell(const PlannerDay& day) {
     std::string out = open_cell(day) + "<div class=\"c\"><div class=\"n\"><b>" +
-                      std::to_string(day.date.day) + "</b>" + french_day_letter(day.weekday) +
+                      std::to_string(day.date.day) + "</b>" + french_day_letters(day.weekday) +
                       "</div><div class=\"l\">";
     const std::size_t count = day.events.size();
     const std::size_t shown = count > kYearLines ? kYearLines - 1 : count;

@@ -8,6 +8,7 @@
 #include "dates/civil_date.h"
 #include "tool/events/export_events.h"
 #include "tool/output/event_output.h"
+#include "tool/planner/planner_holidays.h"
 #include "tool/planner/planner_period.h"
 
 namespace qv {
@@ -39,6 +40,9 @@ struct ToolOptions {
     std::vector<TypedDay> typed_days;                 // --de, --a, --jour as typed, in order
     std::optional<PlannerPeriod> planner_period;      // planning: --annee or --mois
     std::optional<PlannerFormat> planner_format;      // planning
+    std::optional<HolidayRegion> holidays;            // planning: --feries, --sans-feries
+    bool neutral = false;                             // planning: no critical window
+    PaperSize paper = PaperSize::a4;                  // planning
 };
 
 // Bad usage: the message, ending the command with status 2.

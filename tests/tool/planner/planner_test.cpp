@@ -115,16 +115,22 @@ TEST(PlannerDaysTest, DaysKnowTheirWeekdayShadeAndUrgency) {
 
 TEST(PlannerDaysTest, MonthSpansAndTitles) {
     EXPECT_EQ(planner_title(year_period(2027)), "Planning 2027");
-    const auto one = parse_month_span("3/2027");
+    const auto one = parse_month_span("3/2027").period;
     ASSERT_TRUE(one);
     EXPECT_EQ(planner_title(*one), "Planning mars 2027");
-    const auto run = parse_month_span("12/2027-02/2028");
+    const auto run = parse_month_span("12/2027-02/2028").period;
     ASSERT_TRUE(run);
     EXPECT_EQ(planner_title(*run), "Planning décembre 2027 – février 2028");
     EXPECT_EQ(planner_of({}, *run).months.size(), 3u);
     for (const char* bad : {"", "2027", "13/2027", "0/2027", "03/27", "03/1899", "03/2100",
-                            "03/2027-02/2027", "03/2027-", "x3/2027", "03/2027-13/2027"})
-        EXPECT_FALSE(parse_month_span(bad)) << bad;
+                            "03/2027-", "x3/2027", "03/2027-13/2027", "02/2028-11/2027x"}) {
+        EXPECT_FALSE(parse_month_span(bad).period) << bad;
+        EXPECT_FALSE(parse_month_span(bad).backwards) << bad;
+    }
+    for (const char* backwards : {"03/2027-02/2027", "02/2028-11/2027"}) {
+        EXPECT_FALSE(parse_month_span(backwards).period) << backwards;
+        EXPECT_TRUE(parse_month_span(backwards).backwards) << backwards;
+    }
 }
 
 // February 2027 begins on a Monday and takes four weeks.
@@ -184,7 +190,12 @@ TEST_F(PlanningCommandTest, BadUsageIsRefusedWithStatus2) {
         {{"planning", "--annee", "1899"}, "--annee : « 1899 » n'est pas une année"},
         {{"planning", "--annee", "deux"}, "n'est pas une année"},
         {{"planning", "--mois", "13/2027"}, "--mois : « 13/2027 » n'est pas un mois"},
-        {{"planning", "--mois", "05/2027-03/2027"}, "n'est pas un mois"},
+        {{"planning", "--mois", "05/2027-03/2027"},
+         "--mois : « 05/2027-03/2027 » va à rebours : le premier mois doit précéder le dernier"},
+        {{"planning", "--feries", "bretagne"}, "--feries : « bretagne » inconnu"},
+        {{"planning", "--feries", "france", "--sans-feries"}, "s'excluent"},
+        {{"planning", "--sans-feries", "--feries", "france"}, "s'excluent"},
+        {{"planning", "--papier", "A5"}, "--papier : « A5 » inconnu (A4 ou A3)"},
         {{"planning", "--annee", "2027", "--mois", "1/2027"}, "s'excluent"},
         {{"planning", "--format", "ics"}, "inconnu pour planning (pdf, html ou text)"},
         {{"planning", "2027"}, "argument en trop « 2027 »"},
