@@ -8,11 +8,7 @@ namespace {
 constexpr double kFeastBar = 1.6;
 const FontStyle kKeyFont{"DejaVu Sans", 7};
 
-struct KeyEntry {
-    bool used;
-    const char* label;
-    void (*swatch)(PdfCanvas&, const Box&, double today_rule);
-};
+using Swatch = void (*)(PdfCanvas&, const Box&, double today_rule);
 
 void weekend_swatch(PdfCanvas& canvas, const Box& box, double) {
     canvas.fill(box, rgb_of(kWeekendColour));
@@ -76,19 +72,6 @@ void draw_state_band(PdfCanvas& canvas, Urgency urgency, const Box& band) {
     }
 }
 
-void PageMarks::add(const PlannerDay& day) {
-    weekend = weekend || day.weekend;
-    holiday = holiday || !day.holiday.empty();
-    feast = feast || day.feast;
-    today = today || day.today;
-    for (const PlannerEvent& e : day.events) {
-        if (!e.urgency) continue;
-        overdue = overdue || *e.urgency == Urgency::overdue;
-        of_the_day = of_the_day || *e.urgency == Urgency::today;
-        coming = coming || *e.urgency == Urgency::coming;
-    }
-}
-
 void draw_title(PdfCanvas& canvas, const Planner& planner, const std::string& title,
                 const Box& band) {
     const FontStyle big{"DejaVu Sans", band.height * 0.75, true};
@@ -99,24 +82,24 @@ void draw_title(PdfCanvas& canvas, const Planner& planner, const std::string& ti
                      Align::right);
 }
 
-void draw_key(PdfCanvas& canvas, const PageMarks& m, const Box& band, double today_rule) {
-    const KeyEntry entries[] = {
-        {m.weekend, "week-end", weekend_swatch},
-        {m.holiday, "jour férié", holiday_swatch},
-        {m.feast, "fête mobile", feast_swatch},
-        {m.today, "date du jour", today_swatch},
-        {m.overdue, "en retard", state_swatch<Urgency::overdue>},
-        {m.of_the_day, "aujourd'hui", state_swatch<Urgency::today>},
-        {m.coming, "à venir", state_swatch<Urgency::coming>},
-    };
+void draw_key(PdfCanvas& canvas, const PageMarks& marks, const Box& band, double today_rule) {
+    // In the order of Mark.
+    static constexpr Swatch swatches[kMarkCount] = {weekend_swatch,
+                                                    holiday_swatch,
+                                                    feast_swatch,
+                                                    today_swatch,
+                                                    state_swatch<Urgency::overdue>,
+                                                    state_swatch<Urgency::today>,
+                                                    state_swatch<Urgency::coming>};
     const double line = canvas.line_height(kKeyFont);
     double x = band.x;
-    for (const KeyEntry& e : entries) {
-        if (!e.used) continue;
-        e.swatch(canvas, {x, band.y + 0.5, 16, line - 1}, today_rule);
+    for (std::size_t i = 0; i < kMarkCount; ++i) {
+        if (!marks.used[i]) continue;
+        const char* label = mark_name(static_cast<Mark>(i));
+        swatches[i](canvas, {x, band.y + 0.5, 16, line - 1}, today_rule);
         x += 19;
-        canvas.text_line(e.label, x, band.y, -1, kKeyFont);
-        x += canvas.text_width(e.label, kKeyFont) + 10;
+        canvas.text_line(label, x, band.y, -1, kKeyFont);
+        x += canvas.text_width(label, kKeyFont) + 10;
     }
 }
 

@@ -27,13 +27,6 @@ void draw_day_ground(PdfCanvas& canvas, const PlannerDay& day, const Box& cell, 
 // (overdue), a frame (today's) or a pointer (coming).
 void draw_state_band(PdfCanvas& canvas, Urgency urgency, const Box& band);
 
-// Which marks a page uses, for its key.
-struct PageMarks {
-    bool weekend = false, holiday = false, feast = false, today = false;
-    bool overdue = false, of_the_day = false, coming = false;
-    void add(const PlannerDay& day);
-};
-
 // The title on the left and "établi le JJ/MM/AAAA" on the right.
 void draw_title(PdfCanvas& canvas, const Planner& planner, const std::string& title,
                 const Box& band);

@@ -67,15 +67,34 @@ Planner build_planner(const EventTable& table, const Settings& settings, const C
     return planner;
 }
 
-bool any_urgency(const Planner& planner) {
-    for (const PlannerMonth& month : planner.months) {
-        for (const PlannerDay& day : month.days) {
-            for (const PlannerEvent& e : day.events) {
-                if (e.urgency) return true;
-            }
-        }
+const char* mark_name(Mark mark) {
+    static constexpr const char* names[kMarkCount] = {"week-end",     "jour férié", "fête mobile",
+                                                      "date du jour", "en retard",  "aujourd'hui",
+                                                      "à venir"};
+    return names[static_cast<std::size_t>(mark)];
+}
+
+Mark mark_of(Urgency urgency) {
+    switch (urgency) {
+        case Urgency::overdue:
+            return Mark::overdue;
+        case Urgency::today:
+            return Mark::of_the_day;
+        case Urgency::coming:
+            break;
     }
-    return false;
+    return Mark::coming;
+}
+
+void PageMarks::add(const PlannerDay& day) {
+    const auto mark = [this](Mark m) { used[static_cast<std::size_t>(m)] = true; };
+    if (day.weekend) mark(Mark::weekend);
+    if (!day.holiday.empty()) mark(Mark::holiday);
+    if (day.feast) mark(Mark::feast);
+    if (day.today) mark(Mark::today);
+    for (const PlannerEvent& e : day.events) {
+        if (e.urgency) mark(mark_of(*e.urgency));
+    }
 }
 
 const char* french_month_name(int month) {

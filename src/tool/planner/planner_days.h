@@ -2,6 +2,7 @@
 // on it in the years shown and the marks its page gives it.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,9 +55,20 @@ struct Planner {
 Planner build_planner(const EventTable& table, const Settings& settings, const CivilDate& today,
                       const PlannerPeriod& period, const PlannerChoices& choices = {});
 
-// Whether any event shown lies in the critical window: its colours then
-// need a key.
-bool any_urgency(const Planner& planner);
+// The marks a page may give its days and events, in the order of its key.
+enum class Mark { weekend, holiday, feast, today, overdue, of_the_day, coming };
+inline constexpr std::size_t kMarkCount = 7;
+// "week-end", "jour férié", "fête mobile", "date du jour", "en retard",
+// "aujourd'hui", "à venir".
+const char* mark_name(Mark mark);
+Mark mark_of(Urgency urgency);
+
+// Which marks a page uses, for its key.
+struct PageMarks {
+    std::array<bool, kMarkCount> used{};
+    void add(const PlannerDay& day);
+    bool has(Mark mark) const { return used[static_cast<std::size_t>(mark)]; }
+};
 
 // French names: "Janvier" to "Décembre", "Lundi" to "Dimanche" and the
 // diary's two letters "Lu" to "Di", weekdays counted from Monday.

@@ -53,7 +53,7 @@ int planning(const ToolOptions& o, ToolStreams& io) {
     const std::string content = format == PlannerFormat::pdf
                                     ? planner_pdf(planner, {o.paper, pdf_creation_date()})
                                 : format == PlannerFormat::html
-                                    ? planner_html(planner)
+                                    ? planner_html(planner, o.paper)
                                     : planner_text(planner, o.output.empty() && colour_wanted(io),
                                                    o.output.empty() ? io.charset : LocaleCharset{});
     write_output(o.output, content, io);

@@ -22,7 +22,7 @@ datetime and dateutil's Easter, not with the program's rules. Then:
   landscape page for a year, an A4 portrait page a month.
 
 --keep DIR leaves the files and PNG renderings there, to be looked at."""
-import argparse, datetime, html.parser, json, os, re, shutil, struct, subprocess, sys, tempfile
+import argparse, datetime, html.parser, json, os, random, re, shutil, struct, subprocess, sys, tempfile
 import xml.etree.ElementTree as ET
 
 from dateutil.easter import easter
@@ -365,9 +365,11 @@ def month_rows(year, month):
     return rows
 
 
-def check_month_pdf(c, pdf, months, folder):
+def check_month_pdf(c, pdf, months, folder, wanted_of=expected, printed_texts=None):
+    """The month pages of the PDF, or with `printed_texts` ({date: texts}) a browser's print
+    of the HTML, which has no small months and no notes."""
     pages = pdf_pages(pdf)
-    notes = pdf_notes(pdf)
+    notes = pdf_notes(pdf) if printed_texts is None else []
     c.check(len(pages) == len(months), "%d pages for %d months" % (len(pages), len(months)))
     for page, ((year, month), words) in enumerate(zip(months, pages)):
         heads = {}
@@ -381,7 +383,9 @@ def check_month_pdf(c, pdf, months, folder):
         weeks = sorted((w for w in words if re.fullmatch(r"S\d+", w.text)), key=lambda w: w.y0)
         c.check([w.text for w in weeks] == month_rows(year, month),
                 "%s: weeks %r" % (first, [w.text for w in weeks]))
-        for shift in (-1, 1):
+        length = (first.replace(day=28) + datetime.timedelta(4)).replace(day=1) - first
+        empty = len(month_rows(year, month)) * 7 - length.days
+        for shift in (-1, 1) if printed_texts is None and empty >= 2 else ():
             other = (month - 1 + shift) % 12
             c.check(sum(w.text == MONTHS[other] for w in words) >= 1,
                     "%s: no small %s" % (first, MONTHS[other]))
@@ -391,7 +395,7 @@ def check_month_pdf(c, pdf, months, folder):
             if w.text.isdigit() and w.y1 - w.y0 > 12 and w.y0 > heads["Lundi"].y1:
                 numbers[int(w.text)] = (w, column)
         pitch = numbers[8][0].y0 - numbers[1][0].y0
-        wanted = expected(year)
+        wanted = wanted_of(year) if printed_texts is None else printed_texts
         day = first
         while day.month == month:
             w, column = numbers[day.day]
@@ -408,11 +412,13 @@ def check_month_pdf(c, pdf, months, folder):
             tokens = {v.text for v in inside}
             texts = wanted.get(day, [])
             more = [v.text for v in inside if re.fullmatch(r"\+\d+", v.text)]
-            if more:
+            if more and printed_texts is None:
                 c.check(noted(notes, page, box, texts), "%s: no note holds %r" % (day, texts))
             for v in inside:
                 c.check(v.y1 - v.y0 >= 6 * HEIGHT - 0.05, "%s: %r under 6 pt" % (day, v.text))
-            for text in texts[:len(texts) - int(more[0][1:])] if more else texts:
+            if more and printed_texts is None:
+                texts = texts[:len(texts) - int(more[0][1:])]
+            for text in texts:
                 # Every word apart: a word space squeezed away joins two words.
                 missing = [t for t in text.split() if t not in tokens]
                 c.check(not missing, "%s: %r lacks %r in %r" % (day, text, missing, found))
@@ -436,60 +442,82 @@ def chromium(args, folder):
 
 
 class Cells(html.parser.HTMLParser):
-    """{data-date: ([event texts], "+N" or None)} from a DOM."""
+    """{data-date: ([(event text, printed)], "+N" or None)} from a DOM, without the words
+    written for screen readers alone."""
 
     def __init__(self):
         super().__init__()
-        self.cells, self.date, self.div = {}, None, None
+        self.cells, self.date, self.div, self.sr = {}, None, None, 0
 
     def handle_starttag(self, tag, attrs):
         a = dict(attrs)
+        classes = (a.get("class") or "").split()
         if tag == "td":
             self.date = a.get("data-date")
             if self.date:
                 self.cells[self.date] = ([], None)
-        elif tag == "div" and self.date and "e" in (a.get("class") or "").split():
-            self.div = "more" if "more" in a["class"].split() else "event"
+        elif tag == "div" and self.date and ("e" in classes or "more" in classes):
+            self.div = "more" if "more" in classes else "x" if "x" in classes else "event"
             self.text = ""
+        elif tag == "span" and self.div and "sr" in classes:
+            self.sr += 1
 
     def handle_data(self, data):
-        if self.div:
+        if self.div and not self.sr:
             self.text += data
 
     def handle_endtag(self, tag):
-        if tag == "div" and self.div:
+        if tag == "span" and self.sr:
+            self.sr -= 1
+        elif tag == "div" and self.div:
             events, more = self.cells[self.date]
             if self.div == "more":
                 self.cells[self.date] = (events, self.text)
             else:
-                events.append(self.text)
+                events.append((self.text, self.div == "event"))
             self.div = None
         elif tag == "td":
             self.date = None
 
 
-def check_html(c, path, years, pages, landscape, folder):
-    source = open(path, encoding="utf-8").read()
+def check_html_source(c, source, today, months):
+    """What a screen reader and an uncoloured print need, in the page's markup."""
     c.check('lang="fr"' in source and '<meta charset="utf-8">' in source, "not French UTF-8")
     c.check(not re.search(r"<script|<link|<img|src=|href=|url\(|@import", source, re.I),
             "the page would fetch or run something")
+    c.check("<caption>" in source and '<th scope="col">' in source, "no caption or column headers")
+    if months:
+        c.check('<th scope="row" class="w">S' in source, "weeks are no row headers")
+    else:
+        c.check('<abbr title="mardi">Ma</abbr>' in source, "weekday letters not named in full")
+    current = re.findall(r'<td data-date="([\d-]+)"[^>]*aria-current="date"', source)
+    c.check(current == ([today.isoformat()] if today else []), "aria-current on %r" % current)
+    if today:
+        c.check('<span class="sr">en retard : </span>' in source, "states not written out")
+
+
+def check_html(c, path, years, pages, landscape, folder, today=None, wanted_of=expected):
+    source = open(path, encoding="utf-8").read()
+    check_html_source(c, source, today, not landscape)
     dom = chromium(["--dump-dom", "file://" + path], folder)
     parser = Cells()
     parser.feed(dom)
+    printed_texts = {}
     for year in years:
-        wanted = expected(year)
-        first, day = datetime.date(year, 1, 1), datetime.date(year, 1, 1)
+        wanted = wanted_of(year)
+        day = datetime.date(year, 1, 1)
         while day.year == year:
             key = day.isoformat()
             texts = wanted.get(day, [])
             if key in parser.cells:
                 events, more = parser.cells[key]
-                if more:
-                    c.check(more == "+%d" % (len(texts) - len(events)), "%s: %s" % (key, more))
-                    texts = texts[:len(events)]
-                c.check(events == texts, "%s: DOM has %r, wanted %r" % (key, events, texts))
+                c.check([t for t, _ in events] == texts, "%s: DOM has %r, wanted %r" % (key, events, texts))
+                printed = [t for t, shown in events if shown]
+                left = len(events) - len(printed)
+                c.check(more == ("+%d" % left if left else None), "%s: %s for %d" % (key, more, left))
+                c.check(printed == [t for t, _ in events][:len(printed)], "%s: a hole" % key)
+                printed_texts[day] = printed
             day += datetime.timedelta(1)
-        del first
     printed = os.path.join(folder, os.path.basename(path) + ".pdf")
     chromium(["--no-pdf-header-footer", "--print-to-pdf=" + printed, "file://" + path], folder)
     info = run(["pdfinfo", printed]).stdout.decode()
@@ -500,7 +528,67 @@ def check_html(c, path, years, pages, landscape, folder):
     c.check(abs(size[0] - 842) < 2 and abs(size[1] - 595) < 2,
             "%s prints on %.0f x %.0f points, not A4 %s" % (path, w, h,
                                                             "landscape" if landscape else "portrait"))
-    return printed
+    return printed, printed_texts
+
+
+def check_year_print(c, printed, year, texts_of):
+    """Chromium's print of the year: each printed event on its day's line, whole or cut with
+    "…", and "+N" for the others."""
+    words = pdf_pages(printed)[0]
+    cells = year_cells(words)
+    for (month, d), (box, number, letter) in cells.items():
+        day = datetime.date(year, month, d)
+        weeks = [w for w in words if w.inside(box) and re.fullmatch(r"S\d+", w.text)]
+        lines = cell_lines(words, box, [number] + letter + weeks)
+        texts = texts_of.get(day, [])
+        if lines and lines[-1].startswith("+"):
+            lines = lines[:-1]
+        c.check(len(lines) == len(texts) and all(map(shown_as, texts, lines)),
+                "%s: printed %r, wanted %r" % (day, lines, texts))
+
+
+FULL_TEXTS = ["Réunion n°%d avec l'équipe", "Anniversaire de Zoé (%d ans)", "Dentiste à 14 h n°%d",
+              "Vidange et contrôle technique de la voiture, garage n°%d",
+              "Dîner chez les Durand n°%d", "Un très long texte qui ne tient jamais dans une %d"]
+
+
+def full_diary():
+    """1000 events of 2027, some days crowded, texts short and long, up to 56 characters."""
+    rng = random.Random(7)
+    days = [datetime.date(2027, 1, 1) + datetime.timedelta(rng.randint(0, 364)) for _ in range(1000)]
+    return [(d.day, d.month, d.year, (FULL_TEXTS[n % len(FULL_TEXTS)] % n)[:56])
+            for n, d in enumerate(sorted(days))]
+
+
+def full_expected(events):
+    def wanted(year):
+        found = {}
+        for d, m, y, text in events:
+            if y == year:
+                found.setdefault(datetime.date(y, m, d), []).append(text)
+        return found
+    return wanted
+
+
+def check_full_diary(c, tool, folder):
+    """A full diary: the PDF's month pages and the browser's print of the HTML lose nothing."""
+    diary = os.path.join(folder, "full")
+    os.makedirs(diary, exist_ok=True)
+    events = full_diary()
+    write_diary(diary, events)
+    wanted_of = full_expected(events)
+    months = [(2027, m) for m in range(1, 13)]
+    outputs = {}
+    for name, extra in (("pdf", ["--mois", "01/2027-12/2027"]), ("html", ["--mois", "01/2027-12/2027"]),
+                        ("an.html", ["--annee", "2027"])):
+        outputs[name] = os.path.join(folder, "full-" + name.replace(".", "-") + "." + name.split(".")[-1])
+        run([tool, "planning", "--dossier", diary, "--date", "10/06/2027", "--sortie",
+             outputs[name]] + extra)
+    check_month_pdf(c, outputs["pdf"], months, folder, wanted_of)
+    printed, texts = check_html(c, outputs["html"], [2027], 12, False, folder, TODAY_2027, wanted_of)
+    check_month_pdf(c, printed, months, folder, wanted_of, texts)
+    printed, texts = check_html(c, outputs["an.html"], [2027], 1, True, folder, TODAY_2027, wanted_of)
+    check_year_print(c, printed, 2027, texts)
 
 
 def check_same_bytes(c, planning, folder):
@@ -598,8 +686,9 @@ def main():
         h27, hm = os.path.join(folder, "2027.html"), os.path.join(folder, "mois-2028.html")
         planning("--annee", "2027", "--date", TODAY_2027.strftime("%d/%m/%Y"), "--sortie", h27)
         planning("--mois", "02/2028-05/2028", "--date", "01/01/2026", "--sortie", hm)
-        check_html(c, h27, [2027], 1, True, folder)
+        check_html(c, h27, [2027], 1, True, folder, TODAY_2027)
         check_html(c, hm, [2028], 4, False, folder)
+        check_full_diary(c, args.tool, folder)
         if args.keep:
             for pdf in (y27, y28, m28, m27):
                 run(["pdftoppm", "-r", "110", "-png", pdf, pdf[:-4]])

@@ -11,6 +11,7 @@
 #include "store/instance_lock.h"
 #include "store/locale_charset.h"
 #include "tool/planner/planner_days.h"
+#include "tool/planner/planner_holidays.h"
 #include "tool/planner/planner_text.h"
 #include "tool/tool_fixture.h"
 
@@ -39,10 +40,11 @@ std::optional<CivilDate> only_day_of(const Planner& planner) {
 }
 
 Planner planner_of(const std::vector<EventRecord>& events, const PlannerPeriod& period,
-                   const CivilDate& today = {1, 1, 2000}, const Settings& settings = {}) {
+                   const CivilDate& today = {1, 1, 2000}, const Settings& settings = {},
+                   const PlannerChoices& choices = {}) {
     EventTable table;
     for (const EventRecord& e : events) test::append_event(table, e);
-    return build_planner(table, settings, today, period);
+    return build_planner(table, settings, today, period, choices);
 }
 
 TEST(PlannerDaysTest, EachEventFallsOnItsDayOfTheYearShown) {
@@ -111,6 +113,66 @@ TEST(PlannerDaysTest, DaysKnowTheirWeekdayShadeAndUrgency) {
     EXPECT_EQ(day(11, 6).events[0].urgency, Urgency::today);
     EXPECT_EQ(day(26, 6).events[0].urgency, Urgency::coming);
     EXPECT_FALSE(day(27, 6).events[0].urgency);
+}
+
+TEST(PlannerHolidaysTest, FrenchHolidaysByDate) {
+    const auto dates = [](int year, HolidayRegion region) {
+        std::vector<std::pair<CivilDate, std::string>> found;
+        for (const PublicHoliday& h : public_holidays(year, region))
+            found.emplace_back(h.date, h.name);
+        return found;
+    };
+    using Days = std::vector<std::pair<CivilDate, std::string>>;
+    // Easter 2027 is on 28 March.
+    const Days france_2027 = {
+        {{1, 1, 2027}, "Jour de l'an"},    {{29, 3, 2027}, "Lundi de Pâques"},
+        {{1, 5, 2027}, "Fête du Travail"}, {{6, 5, 2027}, "Ascension"},
+        {{8, 5, 2027}, "Victoire 1945"},   {{17, 5, 2027}, "Lundi de Pentecôte"},
+        {{14, 7, 2027}, "Fête nationale"}, {{15, 8, 2027}, "Assomption"},
+        {{1, 11, 2027}, "Toussaint"},      {{11, 11, 2027}, "Armistice"},
+        {{25, 12, 2027}, "Noël"},
+    };
+    EXPECT_EQ(dates(2027, HolidayRegion::france), france_2027);
+    Days alsace = france_2027;
+    alsace.insert(alsace.begin() + 1, {{26, 3, 2027}, "Vendredi saint"});
+    alsace.push_back({{26, 12, 2027}, "Saint-Étienne"});
+    EXPECT_EQ(dates(2027, HolidayRegion::alsace_moselle), alsace);
+    EXPECT_TRUE(dates(2027, HolidayRegion::none).empty());
+    // Gauss's exceptions move Easter, and the holidays after it, in 1981 and 1954.
+    EXPECT_EQ(dates(1981, HolidayRegion::france)[1].first, (CivilDate{20, 4, 1981}));
+    EXPECT_EQ(dates(1954, HolidayRegion::france)[1].first, (CivilDate{19, 4, 1954}));
+
+    // In 2008 Ascension Day fell on 1 May: the day carries both names.
+    const Planner p = planner_of({}, year_period(2008));
+    EXPECT_EQ(p.months[4].days[0].holiday, "Fête du Travail, Ascension");
+    EXPECT_EQ(p.months[4].days[11].holiday, "Lundi de Pentecôte");
+    EXPECT_EQ(p.months[4].days[1].holiday, "");
+    const Planner none =
+        planner_of({}, year_period(2008), {1, 1, 2000}, {}, {HolidayRegion::none, false});
+    EXPECT_EQ(none.months[0].days[0].holiday, "");
+    // A run of months across years marks each year's own.
+    const Planner run = planner_of({}, {12, 2027, 1, 2028, false});
+    EXPECT_EQ(run.months[0].days[24].holiday, "Noël");
+    EXPECT_EQ(run.months[1].days[0].holiday, "Jour de l'an");
+}
+
+// The weeks Python's date.isocalendar() gives.
+TEST(PlannerDaysTest, IsoWeekNumbers) {
+    const std::pair<CivilDate, int> cases[] = {
+        {{28, 12, 2026}, 53}, {{1, 1, 2027}, 53},  {{3, 1, 2027}, 53},   {{4, 1, 2027}, 1},
+        {{31, 12, 2020}, 53}, {{3, 1, 2021}, 53},  {{4, 1, 2021}, 1},    {{30, 12, 2024}, 1},
+        {{31, 12, 2027}, 52}, {{2, 1, 2028}, 52},  {{31, 12, 2028}, 52}, {{1, 1, 1900}, 1},
+        {{31, 12, 2099}, 53}, {{10, 6, 2027}, 23},
+    };
+    for (const auto& [date, week] : cases)
+        EXPECT_EQ(iso_week(date), week) << date.day << "/" << date.month << "/" << date.year;
+}
+
+TEST(PlannerDaysTest, ANeutralPrintHasNoCriticalWindow) {
+    const Planner p = planner_of({event(11, 6, 2027, "Ce jour")}, year_period(2027), {11, 6, 2027},
+                                 Settings{15, 7, 300}, {HolidayRegion::france, true});
+    EXPECT_FALSE(p.months[5].days[10].events.at(0).urgency);
+    EXPECT_TRUE(p.months[5].days[10].today);
 }
 
 TEST(PlannerDaysTest, MonthSpansAndTitles) {
