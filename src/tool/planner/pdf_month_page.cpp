@@ -138,9 +138,8 @@ void draw_week_numbers(PdfCanvas& canvas, const PlannerMonth& month, const Box& 
     const std::int64_t monday = civil_days(month.days.front().date) - month.days.front().weekday;
     for (int w = 0; w < week_count(month); ++w) {
         const CivilDate d = civil_from_days(monday + 7 * w);
-        canvas.text_line("S" + std::to_string(iso_week(d)), grid.x - kWeeks,
-                         grid.y + w * row + kPad, kWeeks - 2, kWeekFont, Align::centre,
-                         rgb_of(kWeekNumberColour));
+        canvas.text_line(week_label(d), grid.x - kWeeks, grid.y + w * row + kPad, kWeeks - 2,
+                         kWeekFont, Align::centre, rgb_of(kWeekNumberColour));
     }
 }
 

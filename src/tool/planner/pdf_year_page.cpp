@@ -41,7 +41,7 @@ void draw_events(PdfCanvas& canvas, const PlannerDay& day, const Box& area, doub
 // Mondays carry their ISO week number in the cell's bottom right corner.
 double draw_week_number(PdfCanvas& canvas, const PlannerDay& day, const Box& cell) {
     if (day.weekday != 0) return 0;
-    const std::string label = "S" + std::to_string(iso_week(day.date));
+    const std::string label = week_label(day.date);
     const double width = canvas.text_width(label, kWeekFont) + 1;
     canvas.text_line(label, cell.x + cell.width - width - 0.5,
                      cell.y + cell.height - canvas.line_height(kWeekFont), width, kWeekFont,

@@ -129,6 +129,12 @@ std::string more_label(std::size_t left_out) {
     return label;
 }
 
+std::string week_label(const CivilDate& date) {
+    std::string label = "S";  // piece by piece, as more_label
+    label += std::to_string(iso_week(date));
+    return label;
+}
+
 std::string planner_title(const PlannerPeriod& p) {
     if (p.whole_year) return "Planning " + std::to_string(p.first_year);
     const auto month = [](int m, int y) {

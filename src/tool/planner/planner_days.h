@@ -79,6 +79,8 @@ const char* french_day_letters(int weekday);
 // The ISO 8601 week the date belongs to: weeks from Monday, the first being
 // the one that holds the year's first Thursday.
 int iso_week(const CivilDate& date);
+// "S23": the week's label on the pages.
+std::string week_label(const CivilDate& date);
 
 // "+3": how many events a crowded day leaves out.
 std::string more_label(std::size_t left_out);

@@ -98,8 +98,7 @@ std::string year_cell(const PlannerDay& day) {
            lower_case(french_day_name(day.weekday)) + "\">" + french_day_letters(day.weekday) +
            "</abbr>" + holiday_words(day) + "</div><div class=\"l\">" +
            events_of(day, year_cell_shown(day), "") + "</div>";
-    if (day.weekday == 0)
-        out += "<span class=\"w\">S" + std::to_string(iso_week(day.date)) + "</span>";
+    if (day.weekday == 0) out += "<span class=\"w\">" + week_label(day.date) + "</span>";
     return out + "</div></td>";
 }
 
@@ -134,8 +133,8 @@ std::string month_cell(const PlannerDay& day, double row) {
 std::string week_row(const PlannerMonth& month, int w, double row) {
     const int first = month.days.front().weekday;
     const std::int64_t monday = civil_days(month.days.front().date) - first + 7 * w;
-    std::string out = "<tr style=\"height:" + mm(row) + "\"><th scope=\"row\" class=\"w\">S" +
-                      std::to_string(iso_week(civil_from_days(monday))) + "</th>";
+    std::string out = "<tr style=\"height:" + mm(row) + "\"><th scope=\"row\" class=\"w\">" +
+                      week_label(civil_from_days(monday)) + "</th>";
     for (int d = 0; d < 7; ++d) {
         const int index = w * 7 + d - first;
         out += index >= 0 && index < static_cast<int>(month.days.size())
