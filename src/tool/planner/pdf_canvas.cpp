@@ -7,8 +7,8 @@
 #include <new>
 #include <string_view>
 
-#include "tool/events/diary_files.h"
 #include "tool/planner/pdf_notes.h"
+#include "tool/tool_errors.h"
 
 namespace qv {
 namespace {

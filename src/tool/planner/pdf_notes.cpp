@@ -9,7 +9,7 @@
 #include <qpdf/QPDFWriter.hh>
 #include <stdexcept>
 
-#include "tool/events/diary_files.h"
+#include "tool/tool_errors.h"
 
 namespace qv {
 namespace {

@@ -10,6 +10,7 @@
 #include "tool/output/event_output.h"
 #include "tool/planner/planner_holidays.h"
 #include "tool/planner/planner_period.h"
+#include "tool/tool_errors.h"
 
 namespace qv {
 
@@ -43,11 +44,6 @@ struct ToolOptions {
     std::optional<HolidayRegion> holidays;            // planning: --feries, --sans-feries
     bool neutral = false;                             // planning: no critical window
     PaperSize paper = PaperSize::a4;                  // planning
-};
-
-// Bad usage: the message, ending the command with status 2.
-struct UsageError {
-    std::string what;
 };
 
 // The day the commands take as today: --date, or the system's.
