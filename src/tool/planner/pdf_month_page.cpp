@@ -98,7 +98,8 @@ void draw_small_month(PdfCanvas& canvas, int month, int year, const Box& cell) {
     const int offset = (civil_weekday(first) + 6) % 7;
     for (int d = 1; d <= gregorian_month_length(month, year); ++d) {
         const int at = offset + d - 1;
-        canvas.text_line(std::to_string(d), x + (at % 7) * column, y + (1 + at / 7) * line, column,
+        const int week = at / 7;
+        canvas.text_line(std::to_string(d), x + (at % 7) * column, y + (1 + week) * line, column,
                          kSmallDays, Align::right);
     }
 }
@@ -129,8 +130,9 @@ void draw_neighbours(PdfCanvas& canvas, const PlannerMonth& month, const Box& gr
     const MonthOfYear shown[] = {shifted(month, -1), shifted(month, 1)};
     for (std::size_t i = 0; i < 2; ++i) {
         const int at = slots[i];
+        const int week = at / 7;
         draw_small_month(canvas, shown[i].month, shown[i].year,
-                         {grid.x + (at % 7) * column, grid.y + (at / 7) * row, column, row});
+                         {grid.x + (at % 7) * column, grid.y + week * row, column, row});
     }
 }
 
@@ -174,7 +176,8 @@ void draw_month_page(PdfCanvas& canvas, const Planner& planner, const PlannerMon
     PageMarks marks;
     for (const PlannerDay& day : month.days) {
         const int at = first + day.date.day - 1;
-        const Box cell{grid.x + (at % 7) * column, top + (at / 7) * row, column, row};
+        const int week = at / 7;
+        const Box cell{grid.x + (at % 7) * column, top + week * row, column, row};
         draw_day(canvas, day, cell);
         canvas.frame(cell, kRule, rgb_of(kRuleColour));
         marks.add(day);

@@ -1,6 +1,8 @@
 // What cairo cannot write into a PDF, added once it has made the file: the
 // notes a viewer shows on hover over a crowded day, and the document's
-// language.
+// language. They go in an incremental update, the standard way to change a
+// PDF without rewriting it: cairo's bytes stay as they are, followed by the
+// new and changed objects and their cross-reference section.
 #pragma once
 
 #include <string>
@@ -16,7 +18,8 @@ struct PdfNote {
 
 // The document with each note as a text annotation on its page and
 // /Lang (fr) in its catalogue; the same bytes for the same input. A Failure
-// when the document cannot be read back.
+// when the document is not one of cairo's, with its classic cross-reference
+// table.
 std::string with_notes(const std::string& pdf, const std::vector<PdfNote>& notes);
 
 }  // namespace qv

@@ -13,6 +13,7 @@
 #include "tool/planner/planner_days.h"
 #include "tool/planner/planner_holidays.h"
 #include "tool/planner/planner_text.h"
+#include "tool/planner/text_measure.h"
 #include "tool/tool_fixture.h"
 
 namespace qv {
@@ -154,6 +155,30 @@ TEST(PlannerHolidaysTest, FrenchHolidaysByDate) {
     const Planner run = planner_of({}, {12, 2027, 1, 2028, false});
     EXPECT_EQ(run.months[0].days[24].holiday, "Noël");
     EXPECT_EQ(run.months[1].days[0].holiday, "Jour de l'an");
+}
+
+// Widths in ems of DejaVu Sans Condensed, the font's own advances (the space
+// is 585/2048, "i" 512/2048, "W" 1822/2048).
+TEST(PlannerHtmlTest, TextsAreMeasuredAndWrappedByTheFontsAdvances) {
+    EXPECT_DOUBLE_EQ(text_width_em(" "), 585 / 2048.0);
+    EXPECT_DOUBLE_EQ(text_width_em("iW"), (512 + 1822) / 2048.0);
+    EXPECT_DOUBLE_EQ(text_width_em("é"), text_width_em("e"));  // one character, two bytes
+    EXPECT_GT(text_width_em("♥"), 0.5);                        // the diary's own characters
+    const double two = text_width_em("Dîner chez");
+    struct Case {
+        const char* text;
+        double width;
+        int lines;
+    };
+    const Case cases[] = {
+        {"Dîner chez", two, 1},
+        {"Dîner chez", two - 0.01, 2},
+        {"Dîner chez les", two + 0.01, 2},
+        // A word wider than the line is broken inside it.
+        {"Anticonstitutionnellement", text_width_em("Anticonstitutionnellement") / 2.5, 3},
+        {"", 5, 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(wrapped_lines(c.text, c.width), c.lines) << c.text;
 }
 
 // The weeks Python's date.isocalendar() gives.
