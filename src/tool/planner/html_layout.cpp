@@ -1,5 +1,6 @@
 #include "tool/planner/html_layout.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "tool/planner/text_measure.h"
@@ -30,6 +31,12 @@ std::size_t fitting(const PlannerDay& day, double size, double width, double roo
 }
 
 }  // namespace
+
+std::string css_mm(double length) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%.2fmm", length);
+    return buf;
+}
 
 double html_month_row(int weeks) {
     return (kMonthPage - kMonthTop - kMonthKey) / weeks;

@@ -4,12 +4,16 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "tool/planner/planner_days.h"
 
 namespace qv {
 
 inline constexpr double kPointMm = 25.4 / 72;
+
+// "2.65mm": a length for the style sheet.
+std::string css_mm(double length);
 
 // The year page: each cell has room for two event lines.
 inline constexpr std::size_t kHtmlYearLines = 2;

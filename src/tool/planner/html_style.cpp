@@ -9,12 +9,6 @@
 namespace qv {
 namespace {
 
-std::string mm(double length) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%.2fmm", length);
-    return buf;
-}
-
 std::string hex(std::uint32_t rgb) {
     char buf[8];
     std::snprintf(buf, sizeof buf, "#%06x", rgb & 0xFFFFFF);
@@ -65,7 +59,7 @@ std::string common_style() {
            // page keeps a margin and no type is under 9 px.
            "@media screen{body{margin:16px}td,.c{height:auto!important}"
            ".e{white-space:normal!important;font-size:11px!important;overflow-wrap:anywhere}"
-           ".more{display:none}.n,th,.h,.w,.made,.key{font-size:12px!important}"
+           ".more{display:none}.n,.n abbr,th,.h,.w,.made,.key{font-size:12px!important}"
            "h1{font-size:22px!important}}\n"
            "@media print{.x{display:none}}\n";
 }
@@ -76,15 +70,15 @@ std::string year_style() {
            "td{height:5.65mm}\n"
            ".c{position:relative;display:flex;height:5.5mm;overflow:hidden}\n"
            ".n{width:4.2mm;flex:none;font-size:" +
-           mm(kHtmlYearNumberSize) +
+           css_mm(kHtmlYearNumberSize) +
            ";line-height:1.15;padding-left:0.3mm}\n"
            ".n b{display:block}\n"
            ".n abbr{font-size:" +
-           mm(6 * kPointMm) +
+           css_mm(6 * kPointMm) +
            "}\n"
            ".l{flex:1;min-width:0}\n"
            ".e,.more{white-space:nowrap;overflow:hidden;text-overflow:ellipsis;font-size:" +
-           mm(kHtmlYearEventSize) +
+           css_mm(kHtmlYearEventSize) +
            "}\n"
            ".more{padding-left:1mm;font-family:\"DejaVu Sans Condensed\",sans-serif;"
            "line-height:" +
@@ -98,23 +92,23 @@ std::string month_style() {
     return "section{break-after:page}\n"
            "section:last-child{break-after:auto}\n"
            "h1{font-size:" +
-           mm(24 * kPointMm) +
+           css_mm(24 * kPointMm) +
            "}\nheader{height:13mm}\n"
            "th{font-size:3mm;height:6mm}\n"
            "col.wc{width:7mm}\n"
            "th.w{font-size:2.4mm;font-weight:normal;vertical-align:top;"
            "padding-top:1mm}\n"
            ".c{overflow:hidden;padding:" +
-           mm(kHtmlCellPad) +
+           css_mm(kHtmlCellPad) +
            "}\n"
            ".n{font-weight:bold;font-size:" +
-           mm(kHtmlMonthNumberSize) + ";line-height:" + std::to_string(kEventLineHeight) +
+           css_mm(kHtmlMonthNumberSize) + ";line-height:" + std::to_string(kEventLineHeight) +
            "}\n"
            ".h{font-weight:bold;font-family:\"DejaVu Sans Condensed\",sans-serif;font-size:" +
-           mm(kHtmlHolidaySize) + ";line-height:" + std::to_string(kEventLineHeight) +
+           css_mm(kHtmlHolidaySize) + ";line-height:" + std::to_string(kEventLineHeight) +
            "}\n"
            ".e{overflow-wrap:anywhere;margin-top:" +
-           mm(kHtmlGap) +
+           css_mm(kHtmlGap) +
            "}\n"
            ".more{padding-left:1mm;font-family:\"DejaVu Sans Condensed\",sans-serif}\n";
 }

@@ -1,7 +1,5 @@
 #include "tool/planner/planner_html.h"
 
-#include <cstdio>
-
 #include "tool/events/date_text.h"
 #include "tool/output/markup.h"
 #include "tool/planner/html_layout.h"
@@ -14,12 +12,6 @@ const char* mark_class(Mark mark) {
     static constexpr const char* classes[kMarkCount] = {"we",      "hol",   "feast", "now",
                                                         "overdue", "today", "coming"};
     return classes[static_cast<std::size_t>(mark)];
-}
-
-std::string mm(double length) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%.2fmm", length);
-    return buf;
 }
 
 std::string lower_case(const char* name) {
@@ -123,17 +115,17 @@ std::string year_page(const Planner& planner) {
 
 std::string month_cell(const PlannerDay& day, double row) {
     const CellFit fit = month_cell_fit(day, row);
-    std::string out = cell_open(day) + "<div class=\"c\" style=\"height:" + mm(row - 0.2) +
+    std::string out = cell_open(day) + "<div class=\"c\" style=\"height:" + css_mm(row - 0.2) +
                       "\"><div class=\"n\">" + std::to_string(day.date.day) +
                       "<span class=\"sr\"> " + french_day_name(day.weekday) + "</span></div>";
     if (!day.holiday.empty()) out += "<div class=\"h\">" + markup_escaped(day.holiday) + "</div>";
-    return out + events_of(day, fit.shown, mm(fit.size)) + "</div></td>";
+    return out + events_of(day, fit.shown, css_mm(fit.size)) + "</div></td>";
 }
 
 std::string week_row(const PlannerMonth& month, int w, double row) {
     const int first = month.days.front().weekday;
     const std::int64_t monday = civil_days(month.days.front().date) - first + 7 * w;
-    std::string out = "<tr style=\"height:" + mm(row) + "\"><th scope=\"row\" class=\"w\">" +
+    std::string out = "<tr style=\"height:" + css_mm(row) + "\"><th scope=\"row\" class=\"w\">" +
                       week_label(civil_from_days(monday)) + "</th>";
     for (int d = 0; d < 7; ++d) {
         const int index = w * 7 + d - first;
