@@ -185,6 +185,14 @@ double PdfCanvas::text_width(const std::string& utf8, const FontStyle& font) {
     return static_cast<double>(w) / PANGO_SCALE;
 }
 
+void PdfCanvas::begin_tag(const char* name) {
+    cairo_tag_begin(impl_->cr, name, "");
+}
+
+void PdfCanvas::end_tag(const char* name) {
+    cairo_tag_end(impl_->cr, name);
+}
+
 void PdfCanvas::note(const Box& box, const std::string& utf8) {
     Impl& i = *impl_;
     // PDF places it from the page's bottom left, in the page's own points.

@@ -59,6 +59,11 @@ class PdfCanvas {
     double text_block(const std::string& utf8, double x, double y, double width,
                       const FontStyle& font, bool measure_only);
 
+    // What the marks drawn in between are in the document's structure, for
+    // a screen reader: "H1", "P"... Tags nest and close in order.
+    void begin_tag(const char* name);
+    void end_tag(const char* name);
+
     // A note shown on hover over the box of the current page, kept out of print.
     void note(const Box& box, const std::string& utf8);
 

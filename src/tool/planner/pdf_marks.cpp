@@ -75,7 +75,9 @@ void draw_state_band(PdfCanvas& canvas, Urgency urgency, const Box& band) {
 void draw_title(PdfCanvas& canvas, const Planner& planner, const std::string& title,
                 const Box& band) {
     const FontStyle big{"DejaVu Sans", band.height * 0.75, true};
+    canvas.begin_tag("H1");
     canvas.text_line(title, band.x, band.y, band.width * 0.7, big);
+    canvas.end_tag("H1");
     const FontStyle small{"DejaVu Sans", 7};
     const double below = band.y + canvas.line_height(big) - canvas.line_height(small) - 2;
     canvas.text_line("établi le " + two_digit_date(planner.made), band.x, below, band.width, small,

@@ -71,6 +71,7 @@ void draw_events(PdfCanvas& canvas, const PlannerDay& day, const Box& area) {
 void draw_day(PdfCanvas& canvas, const PlannerDay& day, const Box& cell) {
     const double number = canvas.line_height(kNumberFont);
     draw_day_ground(canvas, day, cell, {cell.x, cell.y, cell.width, number + kPad});
+    canvas.begin_tag("P");
     canvas.text_line(std::to_string(day.date.day), cell.x + kPad, cell.y + kPad,
                      cell.width - 2 * kPad, kNumberFont);
     double top = cell.y + kPad + number + 1;
@@ -80,6 +81,7 @@ void draw_day(PdfCanvas& canvas, const PlannerDay& day, const Box& cell) {
     }
     draw_events(canvas, day,
                 {cell.x + kPad, top, cell.width - 2 * kPad, cell.y + cell.height - kPad - top});
+    canvas.end_tag("P");
 }
 
 // A month in small: its name, the letters of the days and its weeks.

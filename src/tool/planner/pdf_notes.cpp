@@ -161,7 +161,12 @@ std::string with_notes(const std::string& pdf, const std::vector<PdfNote>& notes
         if (!annots[i].empty())
             u.add(pages[i], d.dictionary(pages[i]) + "   /Annots [ " + annots[i] + "]\n>>");
     }
-    u.add(d.root, d.dictionary(d.root) + "   /Lang (fr)\n>>");
+    std::string catalogue = d.dictionary(d.root) + "   /Lang (fr)\n";
+    // cairo writes the structure of the tags it is given, not the mark that says so.
+    const bool tagged = catalogue.find("/StructTreeRoot") != std::string::npos;
+    if (tagged && catalogue.find("/MarkInfo") == std::string::npos)
+        catalogue += "   /MarkInfo << /Marked true >>\n";
+    u.add(d.root, catalogue + ">>");
     u.finish(d, next);
     return std::move(u.out);
 }

@@ -16,8 +16,9 @@ struct PdfNote {
     std::string text;                       // UTF-8
 };
 
-// The document with each note as a text annotation on its page and
-// /Lang (fr) in its catalogue; the same bytes for the same input. A Failure
+// The document with each note as a text annotation on its page, /Lang (fr)
+// in its catalogue and, when cairo wrote a structure, the mark of a tagged
+// document; the same bytes for the same input. A Failure
 // when the document is not one of cairo's, with its classic cross-reference
 // table.
 std::string with_notes(const std::string& pdf, const std::vector<PdfNote>& notes);

@@ -51,6 +51,7 @@ double draw_week_number(PdfCanvas& canvas, const PlannerDay& day, const Box& cel
 
 void draw_day(PdfCanvas& canvas, const PlannerDay& day, const Box& cell) {
     draw_day_ground(canvas, day, cell, {cell.x, cell.y, kStrip, cell.height});
+    canvas.begin_tag("P");
     canvas.text_line(std::to_string(day.date.day), cell.x + 0.5, cell.y + 0.5, kStrip - 1.5,
                      kNumberFont, Align::right);
     // The letters on one left edge and one baseline down the column.
@@ -60,6 +61,7 @@ void draw_day(PdfCanvas& canvas, const PlannerDay& day, const Box& cell) {
     draw_events(canvas, day,
                 {cell.x + kStrip, cell.y + 0.5, cell.width - kStrip - 0.5, cell.height - 1},
                 reserved);
+    canvas.end_tag("P");
     canvas.frame(cell, kRule, rgb_of(kRuleColour));
 }
 
@@ -79,8 +81,10 @@ void draw_year_page(PdfCanvas& canvas, const Planner& planner) {
         const Box header{x, top - kHeader, column, kHeader};
         canvas.fill(header, rgb_of(kWeekendColour));
         canvas.frame(header, kRule, rgb_of(kRuleColour));
+        canvas.begin_tag("H2");
         canvas.text_line(french_month_name(month.month), x, header.y + 1, column,
                          {"DejaVu Sans", 8, true}, Align::centre);
+        canvas.end_tag("H2");
         for (const PlannerDay& day : month.days) {
             const Box cell{x, top + (day.date.day - 1) * row, column, row};
             draw_day(canvas, day, cell);

@@ -23,6 +23,7 @@ std::string planner_pdf(const Planner& planner, const PdfSettings& settings) {
     PdfCanvas canvas(planner_title(p), creation_of(planner, settings));
     // A3 is A4 scaled by the square root of two: the same page, larger.
     const double scale = settings.paper == PaperSize::a3 ? std::sqrt(2.0) : 1.0;
+    canvas.begin_tag("Document");
     if (p.whole_year) {
         canvas.begin_page(kA4Long * scale, kA4Short * scale, scale);
         draw_year_page(canvas, planner);
@@ -34,6 +35,7 @@ std::string planner_pdf(const Planner& planner, const PdfSettings& settings) {
             canvas.end_page();
         }
     }
+    canvas.end_tag("Document");
     return canvas.finish();
 }
 

@@ -599,6 +599,11 @@ def check_same_bytes(c, planning, folder):
     c.check(open(runs[0], "rb").read() == open(runs[1], "rb").read(), "two runs differ")
     info = run(["pdfinfo", runs[0]]).stdout.decode()
     c.check("Jun 10 00:00:00 2027" in info, "not dated by --date:\n" + info)
+    c.check(re.search(r"Tagged:\s+yes", info), "not tagged:\n" + info)
+    structure = run(["pdfinfo", "-struct-text", runs[0]]).stdout.decode()
+    c.check(re.search(r'H1 \(block\)\n\s+"Planning 2027"', structure)
+            and re.search(r'P \(block\)\n\s+"5SaRetard rouge"', structure),
+            "the structure lacks the title or a day:\n" + structure[:300])
     os.environ["SOURCE_DATE_EPOCH"] = "1700000000"
     try:
         planning("--annee", "2027", "--date", "10/06/2027", "--sortie", runs[1])
