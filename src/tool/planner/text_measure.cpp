@@ -5,22 +5,19 @@
 #include <utility>
 
 #include "text/cp437.h"
+#include "tool/planner/font_advances.h"
 
 namespace qv {
 namespace {
 
-constexpr std::pair<char32_t, int> kAdvances[] = {
-#include "tool/planner/font_advances.inc"
-};
-constexpr double kUnitsPerEm = 2048;
 constexpr int kWidest = 2048;  // a character the table lacks: as wide as can be
 
 double advance_em(char32_t c) {
     const auto* at =
-        std::lower_bound(std::begin(kAdvances), std::end(kAdvances), c,
+        std::lower_bound(std::begin(kFontAdvances), std::end(kFontAdvances), c,
                          [](const auto& entry, char32_t v) { return entry.first < v; });
-    const int units = at != std::end(kAdvances) && at->first == c ? at->second : kWidest;
-    return units / kUnitsPerEm;
+    const int units = at != std::end(kFontAdvances) && at->first == c ? at->second : kWidest;
+    return units / kFontUnitsPerEm;
 }
 
 template <typename Each>
