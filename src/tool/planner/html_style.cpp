@@ -60,6 +60,8 @@ std::string common_style() {
            "@media screen{body{margin:16px}td,.c{height:auto!important}"
            ".e{white-space:normal!important;font-size:11px!important;overflow-wrap:anywhere}"
            ".more{display:none}.n,.n abbr,th,.h,.w,.made,.key{font-size:12px!important}"
+           "th{overflow-wrap:anywhere}.n{width:auto!important;padding-right:2px}"
+           ".mon .l{padding-bottom:14px}"
            "h1{font-size:22px!important}}\n"
            "@media print{.x{display:none}}\n";
 }
