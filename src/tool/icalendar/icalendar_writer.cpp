@@ -3,10 +3,8 @@
 #include <cstdio>
 
 namespace qv {
-namespace {
 
-// Content lines are folded before 75 octets, never inside a UTF-8 sequence.
-void append_line(std::string& out, std::string_view line) {
+void append_folded_line(std::string& out, std::string_view line) {
     constexpr std::size_t kWidth = 75;
     std::size_t width = kWidth;
     while (line.size() > width) {
@@ -45,6 +43,8 @@ std::string escaped_text(std::string_view text) {
     return out;
 }
 
+namespace {
+
 std::string date_value(const CivilDate& d) {
     char buf[48];
     std::snprintf(buf, sizeof buf, "%04d%02d%02d", d.year, d.month, d.day);
@@ -53,15 +53,15 @@ std::string date_value(const CivilDate& d) {
 
 void append_event(std::string& out, const OutgoingEvent& e, const std::string& stamp) {
     out += "BEGIN:VEVENT\r\n";
-    append_line(out, "UID:" + escaped_text(e.uid));
+    append_folded_line(out, "UID:" + escaped_text(e.uid));
     out += "DTSTAMP:" + stamp + "\r\n";
     out += "DTSTART;VALUE=DATE:" + date_value(e.date) + "\r\n";
     // Some calendars want the end of an all-day event: the next day, excluded.
     out += "DTEND;VALUE=DATE:" + date_value(next_day(e.date)) + "\r\n";
     const std::string_view summary = calendar_summary(e.text);
-    append_line(out, "SUMMARY:" + escaped_text(summary));
+    append_folded_line(out, "SUMMARY:" + escaped_text(summary));
     if (summary != e.text)
-        append_line(out, std::string(kDiaryTextProperty) + ":" + escaped_text(e.text));
+        append_folded_line(out, std::string(kDiaryTextProperty) + ":" + escaped_text(e.text));
     out += "TRANSP:TRANSPARENT\r\n";
     if (e.kind == EventKind::anniversary) {
         out += "RRULE:FREQ=YEARLY";
@@ -71,6 +71,8 @@ void append_event(std::string& out, const OutgoingEvent& e, const std::string& s
     out += "END:VEVENT\r\n";
 }
 
+}  // namespace
+
 std::string utc_stamp(std::time_t stamp) {
     std::tm utc{};
     gmtime_r(&stamp, &utc);
@@ -79,8 +81,6 @@ std::string utc_stamp(std::time_t stamp) {
                   utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
     return buf;
 }
-
-}  // namespace
 
 std::string icalendar_event(const OutgoingEvent& event, std::time_t stamp) {
     std::string out;

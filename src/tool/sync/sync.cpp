@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <map>
 #include <ostream>
 #include <random>
 #include <sstream>
@@ -137,23 +139,60 @@ std::vector<std::string> read_last_state(const std::string& state_path, std::str
             "première synchronisation, l'état est réécrit"};
 }
 
-// The plan's files written into the vdir and its removals made.
-std::optional<std::string> write_vdir(const SyncPlan& plan, const std::string& full,
-                                      const std::string& shown) {
+struct VdirWrite {
+    std::optional<std::string> failure;
+    std::vector<std::string> changed_elsewhere;  // left as they are
+};
+
+// The plan's files written into the vdir and its removals made, but for the
+// items another program changed since they were read.
+VdirWrite write_vdir(const SyncPlan& plan, const VdirListing& listing, const std::string& full,
+                     const std::string& shown) {
+    std::map<std::string, FileIdentity> seen;
+    for (const VdirItem& item : listing.items) seen[item.name] = item.seen;
+    const auto was = [&](const std::string& name) -> std::optional<FileIdentity> {
+        const auto it = seen.find(name);
+        return it == seen.end() ? std::nullopt : std::optional(it->second);
+    };
     VdirWriter writer(full);
     writer.remove_leftovers();
     for (const FileWrite& w : plan.written) {
-        if (const int e = writer.stage(w.name, w.content))
-            return "écriture de " + w.name + " dans " + quoted(shown) +
-                   " impossible : " + write_reason(e) + kNothingSynced;
+        if (const int e = writer.stage(w.name, w.content, w.replaces ? was(w.name) : std::nullopt))
+            return {"écriture de " + w.name + " dans " + quoted(shown) +
+                        " impossible : " + write_reason(e) + kNothingSynced,
+                    {}};
     }
-    for (const FileRemoval& r : plan.removed) writer.remove(r.name);
+    for (const FileRemoval& r : plan.removed) writer.remove(r.name, was(r.name).value_or(FileIdentity{}));
     std::string item;
     if (const int e = writer.commit(item))
-        return "dossier vdir " + quoted(shown) + " : " + (item.empty() ? "" : item + " : ") +
-               write_reason(e) +
-               " ; l'agenda n'a pas été modifié, la prochaine synchronisation reprendra";
-    return std::nullopt;
+        return {"dossier vdir " + quoted(shown) + " : " + (item.empty() ? "" : item + " : ") +
+                    write_reason(e) +
+                    " ; l'agenda n'a pas été modifié, la prochaine synchronisation reprendra",
+                {}};
+    return {std::nullopt, writer.changed_elsewhere()};
+}
+
+// An item changed during the sync keeps the entry the last sync left: the
+// next one sees it changed and applies the conflict rules, both versions kept.
+// The conflicts said, for the user.
+std::vector<std::string> keep_changed_items(const std::vector<std::string>& changed,
+                                            const SyncState& before, SyncPlan& plan) {
+    std::vector<std::string> conflicts;
+    SyncState& after = plan.state;
+    for (const std::string& name : changed) {
+        std::erase_if(plan.written, [&](const FileWrite& w) { return w.name == name; });
+        std::erase_if(plan.removed, [&](const FileRemoval& r) { return r.name == name; });
+        std::erase_if(after.entries, [&](const SyncEntry& e) { return e.file == name; });
+        const auto old = std::find_if(before.entries.begin(), before.entries.end(),
+                                      [&](const SyncEntry& e) { return e.file == name; });
+        if (old != before.entries.end()) after.entries.push_back(*old);
+        conflicts.push_back(name +
+                            " : modifié dans le dossier pendant la synchronisation ; laissé tel "
+                            "quel, la prochaine synchronisation le reprend");
+    }
+    std::sort(after.entries.begin(), after.entries.end(),
+              [](const SyncEntry& a, const SyncEntry& b) { return a.file < b.file; });
+    return conflicts;
 }
 
 // The plan's changes made to the table and saved, the old pair kept as "~" copies.
@@ -200,7 +239,7 @@ SyncOutcome sync_with_vdir(const SyncRun& run, EventTable& table, const Settings
         return failed("lecture du dossier vdir " + quoted(run.vdir) +
                       " impossible : " + *listing.error + kNothingSynced);
 
-    const SyncPlan plan =
+    SyncPlan plan =
         plan_sync({table, state, listing.items, run.today, std::time(nullptr), new_uid});
     const int final_count = plan.final_count(table.event_count);
     if (final_count > MAX_EVENTS)
@@ -224,7 +263,13 @@ SyncOutcome sync_with_vdir(const SyncRun& run, EventTable& table, const Settings
 
     // The vdir first, then the diary, then the state: an interrupted sync
     // leaves files and events that the next one recognises on both sides.
-    if (auto failure = write_vdir(plan, full, run.vdir)) return failed(*failure);
+    const VdirWrite wrote = write_vdir(plan, listing, full, run.vdir);
+    if (wrote.failure) return failed(*wrote.failure);
+    for (std::string& c : keep_changed_items(wrote.changed_elsewhere, state, plan)) {
+        err << "quovarin-outil : conflit : " << printable(c) << "\n";
+        plan.conflicts.push_back(std::move(c));
+    }
+    done.conflicts = static_cast<int>(plan.conflicts.size());
     if (auto failure = save_diary(plan, run.diary_folder, table, settings, err))
         return failed(*failure);
     const std::string new_text = format_sync_state(plan.state);

@@ -37,7 +37,7 @@ struct World {
 
     SyncPlan plan(const CivilDate& today = kToday) {
         std::vector<VdirItem> items;
-        for (const auto& [name, content] : files) items.push_back({name, content, true});
+        for (const auto& [name, content] : files) items.push_back({name, content, true, {}});
         return plan_sync({*table, state, items, today, 0,
                           // Each name comes twice, as a random source may repeat itself.
                           [this] { return "u" + std::to_string(++uids / 2); }});
