@@ -23,6 +23,7 @@
 #include "store/system_reason.h"
 #include "tool/output/printable.h"
 #include "tool/sync/sync_plan.h"
+#include "tool/sync/state_file.h"
 #include "tool/sync/sync_state.h"
 #include "tool/sync/vdir.h"
 
@@ -42,28 +43,6 @@ std::string new_uid() {
                   static_cast<unsigned long long>(bits()),
                   static_cast<unsigned long long>(bits() & 0xFFFFFFFFu));
     return uid;
-}
-
-enum class StateRead { absent, read, unreadable };
-
-StateRead read_state(const std::string& path, std::string& text) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return StateRead::absent;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return StateRead::unreadable;
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    if (file.bad()) return StateRead::unreadable;
-    text = bytes.str();
-    return StateRead::read;
-}
-
-// Replaced whole, and owned as the diary it belongs to; 0 or an errno.
-int write_state(const std::string& path, const std::string& diary_folder, const std::string& text) {
-    ReplaceOptions options;
-    options.like = PairPaths(diary_folder).data;
-    return replace_file(
-        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), options);
 }
 
 void print_plan(const SyncPlan& plan, const EventTable& table, std::ostream& out) {
