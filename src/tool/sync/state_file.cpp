@@ -9,10 +9,10 @@
 #include <span>
 #include <sstream>
 
-#include "store/file_replacement.h"
+#include "files/file_replacement.h"
 #include "store/pair_paths.h"
-#include "store/posix_file.h"
-#include "store/system_reason.h"
+#include "files/posix_file.h"
+#include "text/system_reason.h"
 
 namespace qv {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "dates/day_number.h"
 #include "dates/feasts.h"
-#include "store/cp437.h"
 #include "store/sort.h"
+#include "text/cp437.h"
 #include "tool/events/date_text.h"
 #include "tool/events/export_events.h"
 #include "tool/events/import_plan.h"

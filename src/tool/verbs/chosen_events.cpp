@@ -3,6 +3,7 @@
 #include "tool/events/diary_files.h"
 #include "tool/events/occurrences.h"
 #include "tool/events/text_match.h"
+#include "tool/tool_errors.h"
 
 namespace qv {
 

@@ -13,6 +13,7 @@
 #include "tool/sync/state_file.h"
 #include "tool/verbs/chosen_events.h"
 #include "tool/verbs/typed_text.h"
+#include "tool/tool_errors.h"
 #include "tool/verbs/verbs.h"
 
 namespace qv {

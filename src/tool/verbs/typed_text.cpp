@@ -1,10 +1,11 @@
 #include "tool/verbs/typed_text.h"
 
-#include "store/closest_text.h"
-#include "store/cp437.h"
-#include "tool/events/diary_files.h"
+#include "store/event_record.h"
+#include "text/closest_text.h"
+#include "text/cp437.h"
 #include "tool/events/import_text.h"
 #include "tool/output/tool_output.h"
+#include "tool/tool_errors.h"
 
 namespace qv {
 
