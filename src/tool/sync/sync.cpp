@@ -124,21 +124,24 @@ struct VdirWrite {
 // items another program changed since they were read.
 VdirWrite write_vdir(const SyncPlan& plan, const VdirListing& listing, const std::string& full,
                      const std::string& shown) {
-    std::map<std::string, FileIdentity> seen;
-    for (const VdirItem& item : listing.items) seen[item.name] = item.seen;
-    const auto was = [&](const std::string& name) -> std::optional<FileIdentity> {
-        const auto it = seen.find(name);
-        return it == seen.end() ? std::nullopt : std::optional(it->second);
+    std::map<std::string, const VdirItem*> read;
+    for (const VdirItem& item : listing.items) read[item.name] = &item;
+    const auto was = [&](const std::string& name) -> const VdirItem* {
+        const auto it = read.find(name);
+        return it == read.end() ? nullptr : it->second;
     };
     VdirWriter writer(full);
     writer.remove_leftovers();
     for (const FileWrite& w : plan.written) {
-        if (const int e = writer.stage(w.name, w.content, w.replaces ? was(w.name) : std::nullopt))
+        if (const int e = writer.stage(w.name, w.content, w.replaces ? was(w.name) : nullptr))
             return {"écriture de " + w.name + " dans " + quoted(shown) +
                         " impossible : " + write_reason(e) + kNothingSynced,
                     {}};
     }
-    for (const FileRemoval& r : plan.removed) writer.remove(r.name, was(r.name).value_or(FileIdentity{}));
+    for (const FileRemoval& r : plan.removed) {
+        // Every removal is of an item read: one that is not is no one's to remove.
+        if (const VdirItem* item = was(r.name)) writer.remove(*item);
+    }
     std::string item;
     if (const int e = writer.commit(item))
         return {"dossier vdir " + quoted(shown) + " : " + (item.empty() ? "" : item + " : ") +

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "files/file_paths.h"
+#include "files/digest.h"
 #include "files/posix_file.h"
 #include "text/system_reason.h"
 
@@ -127,24 +128,31 @@ void VdirWriter::remove_leftovers() {
     }
 }
 
-int VdirWriter::stage(const std::string& name, const std::string& content,
-                      const std::optional<FileIdentity>& was) {
+VdirWriter::Expected VdirWriter::expected(const VdirItem& item) {
+    return {item.name, item.seen, fnv1a(item.content)};
+}
+
+int VdirWriter::stage(const std::string& name, const std::string& content, const VdirItem* was) {
     // One flush of the file system at commit costs far less than one per file.
     ReplaceOptions options;
     options.flush_each = false;
     options.flush_folder = false;
     options.temp_prefix = kTempPrefix + name + ".";
     staged_.emplace_back(path_in(folder_, name), options);
-    replaced_.push_back(was);
+    replaced_.push_back(was ? std::optional(expected(*was)) : std::nullopt);
     return staged_.back().write(
         std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()));
 }
 
-VdirWriter::Look VdirWriter::look_at(const std::string& name, const FileIdentity& was) const {
+VdirWriter::Look VdirWriter::look_at(const Expected& was) const {
+    const std::string path = path_in(folder_, was.name);
     struct stat st;
-    if (::lstat(path_in(folder_, name).c_str(), &st) != 0)
-        return errno == ENOENT ? Look::gone : Look::changed;
-    return S_ISREG(st.st_mode) && identity_of(st) == was ? Look::same : Look::changed;
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? Look::gone : Look::changed;
+    if (!S_ISREG(st.st_mode) || !(identity_of(st) == was.seen)) return Look::changed;
+    int err = 0;
+    FileIdentity now;
+    const auto bytes = read_item(path, err, now);
+    return bytes && now == was.seen && fnv1a(*bytes) == was.digest ? Look::same : Look::changed;
 }
 
 // What remains between the last look and the rename or unlink is the time of
@@ -157,9 +165,9 @@ int VdirWriter::commit(std::string& failed_item) {
     }
     while (!staged_.empty()) {
         const std::string name = base_of(staged_.back().target());
-        const std::optional<FileIdentity>& was = replaced_.back();
+        const std::optional<Expected>& was = replaced_.back();
         // Gone meanwhile is a change too: a deletion elsewhere is not undone.
-        if (was && look_at(name, *was) != Look::same) {
+        if (was && look_at(*was) != Look::same) {
             changed_.push_back(name);
             staged_.back().discard();
         } else if (const int err = staged_.back().commit()) {
@@ -169,8 +177,8 @@ int VdirWriter::commit(std::string& failed_item) {
         staged_.pop_back();
         replaced_.pop_back();
     }
-    for (const Removal& r : removed_) {
-        const Look look = look_at(r.name, r.was);
+    for (const Expected& r : removed_) {
+        const Look look = look_at(r);
         if (look == Look::changed) changed_.push_back(r.name);
         if (look != Look::same) continue;
         if (::unlink(path_in(folder_, r.name).c_str()) != 0 && errno != ENOENT) {

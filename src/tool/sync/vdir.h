@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -15,7 +16,8 @@ namespace qv {
 
 // What tells a file changed since it was read, as vdirsyncer's own etag of a
 // file does: an atomic move brings another inode, a write in place another
-// size or time.
+// size or time (and, within the clock's tick, other bytes: the writer reads
+// them again).
 struct FileIdentity {
     dev_t device = 0;
     ino_t inode = 0;
@@ -57,27 +59,26 @@ class VdirWriter {
     // The temporaries of an earlier run that was stopped before its renames.
     void remove_leftovers();
     // 0, or the errno of the failure. `was` is the item replaced, as read.
-    int stage(const std::string& name, const std::string& content,
-              const std::optional<FileIdentity>& was);
-    void remove(const std::string& name, const FileIdentity& was) {
-        removed_.push_back({name, was});
-    }
+    int stage(const std::string& name, const std::string& content, const VdirItem* was);
+    void remove(const VdirItem& was) { removed_.push_back(expected(was)); }
     // 0, or the errno of the first failure; `failed_item` names it.
     int commit(std::string& failed_item);
     const std::vector<std::string>& changed_elsewhere() const { return changed_; }
 
   private:
-    struct Removal {
+    struct Expected {
         std::string name;
-        FileIdentity was;
+        FileIdentity seen;
+        std::uint64_t digest = 0;
     };
+    static Expected expected(const VdirItem& item);
     enum class Look { same, gone, changed };
-    Look look_at(const std::string& name, const FileIdentity& was) const;
+    Look look_at(const Expected& was) const;
 
     std::string folder_;
     std::vector<StagedFile> staged_;
-    std::vector<std::optional<FileIdentity>> replaced_;  // beside staged_
-    std::vector<Removal> removed_;
+    std::vector<std::optional<Expected>> replaced_;  // beside staged_
+    std::vector<Expected> removed_;
     std::vector<std::string> changed_;
 };
 
