@@ -112,10 +112,10 @@ OptionError set_new_text(ToolOptions& o, const std::string& v) {
 
 OptionError resolve_days(ToolOptions& o) {
     for (const TypedDay& d : o.typed_days) {
-        std::optional<CivilDate>& into = d.option == "--de"              ? o.from
-                                         : d.option == "--a"             ? o.to
+        std::optional<CivilDate>& into = d.option == "--de"             ? o.from
+                                         : d.option == "--a"            ? o.to
                                          : d.option == "--jour-nouveau" ? o.new_date
-                                                                         : o.event_date;
+                                                                        : o.event_date;
         if (auto error = set_date(into, d.option.c_str(), d.typed, today_of(o))) return error;
     }
     return std::nullopt;

@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "files/file_replacement.h"
-#include "store/pair_paths.h"
 #include "files/posix_file.h"
+#include "store/pair_paths.h"
 #include "text/system_reason.h"
 
 namespace qv {

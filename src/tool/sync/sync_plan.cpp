@@ -106,15 +106,15 @@ std::string left_aside(const std::string& why) {
 // The file's own days moved by as many days as the diary's event moved: a
 // permanent event keeps the year its file starts in.
 std::function<std::optional<CivilDate>(const CivilDate&)> start_move(const EventKey& was,
-                                                                      const EventKey& now) {
+                                                                     const EventKey& now) {
     if (now.kind == EventKind::anniversary) {
         return [now](const CivilDate& file) -> std::optional<CivilDate> {
             const CivilDate d{now.day, now.month, file.year};
             return is_real_date(d) ? std::optional(d) : std::nullopt;
         };
     }
-    const std::int64_t days = civil_days({now.day, now.month, now.year}) -
-                              civil_days({was.day, was.month, was.year});
+    const std::int64_t days =
+        civil_days({now.day, now.month, now.year}) - civil_days({was.day, was.month, was.year});
     return [days](const CivilDate& file) { return civil_from_days(civil_days(file) + days); };
 }
 
@@ -174,7 +174,8 @@ class Planner {
     // Each item read once: a sync may look at one several times.
     const ItemEvent& parsed(const VdirItem& item) {
         auto it = parsed_.find(item.name);
-        if (it == parsed_.end()) it = parsed_.emplace(item.name, event_of_item(item, in_.today)).first;
+        if (it == parsed_.end())
+            it = parsed_.emplace(item.name, event_of_item(item, in_.today)).first;
         return it->second;
     }
 
@@ -225,8 +226,7 @@ class Planner {
         const EventKey key = key_of(*ev.record);
         if (!ev.approximate || key.kind != EventKind::dated) return std::nullopt;
         for (const auto& [other, slots] : free_) {
-            if (slots.empty() || other.kind != EventKind::dated || other.text != key.text)
-                continue;
+            if (slots.empty() || other.kind != EventKind::dated || other.text != key.text) continue;
             const CivilDate day{other.day, other.month, other.year};
             const ItemEvent from_there = event_of_item(item, day);
             if (from_there.record && civil_days(from_there.date) == civil_days(day))
@@ -268,8 +268,10 @@ class Planner {
         const int slot = claim(*now.event);
         if (!slot) return settle_without_event(now, item, changed);
         if (item && !changed) {
-            if (const auto why = rewrite(e, *item, slot); !why) return;
-            else plan_.notes.push_back(item->name + " : " + *why);
+            if (const auto why = rewrite(e, *item, slot); !why)
+                return;
+            else
+                plan_.notes.push_back(item->name + " : " + *why);
         }
         unclaim(*now.event, slot);
         if (item && changed) return pending_.push_back({item, e});
@@ -316,8 +318,8 @@ class Planner {
         const ItemEvent back = event_of_item({item.name, *content, true, {}}, in_.today);
         if (!back.record || back.approximate || key_of(*back.record) != now)
             return "la correction reportée dans le fichier ne s'y relit pas telle quelle";
-        plan_.state.entries.push_back({item.name, fingerprint(*content), now,
-                                       feast_year(now, back.date.year), false, {}});
+        plan_.state.entries.push_back(
+            {item.name, fingerprint(*content), now, feast_year(now, back.date.year), false, {}});
         plan_.written.push_back({item.name, *content, describe(rec), true});
         return std::nullopt;
     }
@@ -337,8 +339,8 @@ class Planner {
         const SyncEntry left{e.file, e.fingerprint, std::nullopt, 0, false, {}};
         if (const VdirItem* copy = this_years_copy(*e.event, e.file)) {
             plan_.state.entries.push_back(left);
-            plan_.state.entries.push_back({copy->name, fingerprint(copy->content), *e.event,
-                                           in_.today.year, false, {}});
+            plan_.state.entries.push_back(
+                {copy->name, fingerprint(copy->content), *e.event, in_.today.year, false, {}});
             retied_.insert(copy->name);
             known_.insert(copy->name);
             return;
@@ -361,8 +363,7 @@ class Planner {
     // this feast on its date of this year.
     const VdirItem* this_years_copy(const EventKey& feast, const std::string& besides) {
         for (const VdirItem& item : in_.items) {
-            if (item.name == besides || tied_.count(item.name) || !this_years_feast(item))
-                continue;
+            if (item.name == besides || tied_.count(item.name) || !this_years_feast(item)) continue;
             if (key_of(*parsed(item).record) == feast) return &item;
         }
         return nullptr;
@@ -458,8 +459,12 @@ class Planner {
             plan_.replaced.push_back({claimed.slot, std::move(*ev.record), item.name});
             return;
         }
-        plan_.state.entries.push_back({item.name, print, claimed.key,
-                                       feast_year(claimed.key, ev.date.year), ev.approximate, {}});
+        plan_.state.entries.push_back({item.name,
+                                       print,
+                                       claimed.key,
+                                       feast_year(claimed.key, ev.date.year),
+                                       ev.approximate,
+                                       {}});
     }
 
     // Each file whose event the diary deleted is rewritten with the diary's

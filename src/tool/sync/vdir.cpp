@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <memory>
 
-#include "files/file_paths.h"
 #include "files/digest.h"
+#include "files/file_paths.h"
 #include "files/posix_file.h"
 #include "text/system_reason.h"
 
@@ -79,8 +79,8 @@ bool FileIdentity::operator==(const FileIdentity& o) const {
     const auto same = [](const std::timespec& a, const std::timespec& b) {
         return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
     };
-    return device == o.device && inode == o.inode && size == o.size &&
-           same(modified, o.modified) && same(changed, o.changed);
+    return device == o.device && inode == o.inode && size == o.size && same(modified, o.modified) &&
+           same(changed, o.changed);
 }
 
 VdirListing read_vdir(const std::string& folder) {

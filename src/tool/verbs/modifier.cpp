@@ -11,9 +11,9 @@
 #include "tool/events/diary_files.h"
 #include "tool/output/tool_output.h"
 #include "tool/sync/state_file.h"
+#include "tool/tool_errors.h"
 #include "tool/verbs/chosen_events.h"
 #include "tool/verbs/typed_text.h"
-#include "tool/tool_errors.h"
 #include "tool/verbs/verbs.h"
 
 namespace qv {

@@ -40,8 +40,8 @@ struct ToolOptions {
     std::optional<std::string> new_text;              // modifier
     bool only_if_free = false;                        // sync: quiet when the diary is busy
     std::vector<TypedDay> typed_days;  // --de, --a, --jour, --jour-nouveau as typed, in order
-    std::optional<PlannerPeriod> planner_period;      // planning: --annee or --mois
-    std::optional<PlannerFormat> planner_format;      // planning
+    std::optional<PlannerPeriod> planner_period;  // planning: --annee or --mois
+    std::optional<PlannerFormat> planner_format;  // planning
 };
 
 // The day the commands take as today: --date, or the system's.

@@ -79,15 +79,17 @@ TEST(ItemRewriteTest, ANewTextKeepsTheDiarysOwnWhereTheSummaryCannotSayIt) {
 }
 
 TEST(ItemRewriteTest, RefusesWhatItCannotCorrectSurely) {
-    const std::string two = "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:20260101\r\nEND:VEVENT\r\n"
-                            "BEGIN:VEVENT\r\nDTSTART:20260102\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    const std::string two =
+        "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:20260101\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nDTSTART:20260102\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
     const char* series[] = {"RRULE:FREQ=WEEKLY\r\n", "RDATE:20260105\r\n",
                             "RRULE:FREQ=YEARLY;BYYEARDAY=60\r\n"};
     EXPECT_FALSE(corrected_item(two, by_days(0, "x")));
     EXPECT_FALSE(corrected_item(calendar("SUMMARY:x\r\n"), by_days(1)));
     EXPECT_FALSE(corrected_item(calendar("DTSTART:garbage\r\n"), by_days(1)));
     for (const char* rule : series)
-        EXPECT_FALSE(corrected_item(calendar("DTSTART:20260101\r\n" + std::string(rule)), by_days(1)))
+        EXPECT_FALSE(
+            corrected_item(calendar("DTSTART:20260101\r\n" + std::string(rule)), by_days(1)))
             << rule;
     ItemCorrection refused = by_days(1);
     refused.new_start = [](const CivilDate&) { return std::optional<CivilDate>(); };
@@ -116,7 +118,8 @@ TEST(CorrectionMatchTest, SameTextOnAnotherDayOrSameDayWithAFewCharactersChanged
         {dentist, false},
         {with(13, "Dentiste \x85 9 h", EventKind::anniversary), false},
     };
-    for (const Case& c : cases) EXPECT_EQ(is_correction(dentist, c.now), c.correction) << c.now.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(is_correction(dentist, c.now), c.correction) << c.now.text;
     EXPECT_EQ(edit_distance("kitten", "sitting"), 3u);
     EXPECT_EQ(edit_distance("", "abc"), 3u);
     // A third of the longer text at most: 4 of 12 is one, 5 of 12 is not.

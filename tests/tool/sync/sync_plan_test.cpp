@@ -471,9 +471,9 @@ const std::string kRich =
     "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT30M\r\nEND:VALARM\r\n";
 
 void expect_rich(const std::string& content, const std::string& start) {
-    for (const std::string& kept : {start, std::string("LOCATION:Cabinet\r\n"),
-                                    std::string("ATTENDEE:mailto:zoe@example.org\r\n"),
-                                    std::string("TRIGGER:-PT30M\r\n")})
+    for (const std::string& kept :
+         {start, std::string("LOCATION:Cabinet\r\n"),
+          std::string("ATTENDEE:mailto:zoe@example.org\r\n"), std::string("TRIGGER:-PT30M\r\n")})
         EXPECT_NE(content.find(kept), std::string::npos) << kept << " lost:\n" << content;
 }
 
@@ -505,7 +505,7 @@ TEST(SyncPlanTest, AnAmbiguousCorrectionIsSaidNamingTheFile) {
     const SyncPlan p = w.sync();
     ASSERT_EQ(p.notes.size(), 1u);
     EXPECT_EQ(p.notes[0].find(name + " : « 12/05/2026 Dentiste » supprimé de l'agenda ; "
-                                      "plusieurs corrections possibles"),
+                                     "plusieurs corrections possibles"),
               0u)
         << p.notes[0];
 }

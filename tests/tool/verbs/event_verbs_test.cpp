@@ -354,8 +354,8 @@ TEST_F(EventVerbsTest, ModifierCorrectsOneEvent) {
          std::vector{zoe, leap_birthday, easter, christmas,
                      event(30, 12, 2026, "Réveillon chez Noé"), leap_day}},
         {"a new text and day of an anniversary, which keeps this year",
-         {"modifier", "--jour", "05/01/2027", "--texte-nouveau", "* Fête de Zoé",
-          "--jour-nouveau", "06/01"},
+         {"modifier", "--jour", "05/01/2027", "--texte-nouveau", "* Fête de Zoé", "--jour-nouveau",
+          "06/01"},
          0,
          "Modifié :  5/ 1/2026 Lu * Anniversaire de Zoé\n  devient :  6/ 1/2026 Ma * Fête de "
          "Zoé\n",
