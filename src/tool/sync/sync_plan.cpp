@@ -333,9 +333,9 @@ class Planner {
 
     // The feast tied to this year's copy when the vdir holds one, the old
     // file left as it is (a true past date); else the old file moved to this
-    // year's date, all else kept; else a new file for this year.
+    // year's date, all else kept; else (or from a later year's copy, which
+    // stays as it is too) a new file for this year.
     void turn_feast_year(const SyncEntry& e, const VdirItem& item, int slot) {
-        const EventRecord& rec = in_.table[slot];
         const SyncEntry left{e.file, e.fingerprint, std::nullopt, 0, false, {}};
         if (const VdirItem* copy = this_years_copy(*e.event, e.file)) {
             plan_.state.entries.push_back(left);
@@ -345,25 +345,34 @@ class Planner {
             known_.insert(copy->name);
             return;
         }
+        if (e.feast_year < in_.today.year) {
+            const auto why = move_feast(e, item, slot);
+            if (!why) return;
+            plan_.notes.push_back(item.name + " : " + *why + " ; laissé tel quel, un nouveau " +
+                                  "fichier porte la date de " + std::to_string(in_.today.year));
+        }
+        plan_.state.entries.push_back(left);
+        unclaim(*e.event, slot);
+    }
+
+    std::optional<std::string> move_feast(const SyncEntry& e, const VdirItem& item, int slot) {
+        const EventRecord& rec = in_.table[slot];
         EventRecord feast = rec;
         refresh_feast(feast, in_.today.year);
         const CivilDate day{feast.day, feast.month, feast.year};
         ItemCorrection c;
         c.stamp = in_.stamp;
         c.new_start = [day](const CivilDate&) { return std::optional(day); };
-        const auto why = write_corrected(item, c, *e.event, rec);
-        if (!why) return;
-        plan_.notes.push_back(item.name + " : " + *why + " ; laissé tel quel, un nouveau fichier " +
-                              "porte la date de " + std::to_string(in_.today.year));
-        plan_.state.entries.push_back(left);
-        unclaim(*e.event, slot);
+        return write_corrected(item, c, *e.event, rec);
     }
 
     // A file of the vdir other than `besides`, tied to no event, that holds
     // this feast on its date of this year.
     const VdirItem* this_years_copy(const EventKey& feast, const std::string& besides) {
         for (const VdirItem& item : in_.items) {
-            if (item.name == besides || tied_.count(item.name) || !this_years_feast(item)) continue;
+            if (item.name == besides || tied_.count(item.name) || retied_.count(item.name) ||
+                !this_years_feast(item))
+                continue;
             if (key_of(*parsed(item).record) == feast) return &item;
         }
         return nullptr;

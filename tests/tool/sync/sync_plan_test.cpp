@@ -593,6 +593,24 @@ TEST(SyncPlanTest, CopiesOfAFeastForOtherYearsAreOneEvent) {
     EXPECT_EQ(p.removed[0].name, "b.ics");
 }
 
+// Only a later year's copy in the vdir: the feast is tied to it, which is
+// never moved back a year; this year gets a file of its own.
+TEST(SyncPlanTest, ALaterYearsCopyOfAFeastIsNeverMovedBack) {
+    World w;
+    EventRecord easter = event(1, 1, 2027, "");
+    set_easter(easter, 2027);
+    w.add(easter);
+    w.files["b.ics"] = easter_copy("b", "20280416");
+    const std::string copy = w.files["b.ics"];
+    EXPECT_EQ(counts(w.sync(false, {1, 6, 2027})), Counts{});
+    const SyncPlan p = w.sync(false, {2, 6, 2027});
+    ASSERT_EQ(counts(p), (Counts{0, 0, 0, 1, 0, 0}));
+    EXPECT_NE(p.written[0].content.find("DTSTART;VALUE=DATE:20270328"), std::string::npos);
+    EXPECT_EQ(w.files["b.ics"], copy);
+    EXPECT_EQ(counts(w.sync(false, {1, 6, 2028})), Counts{});
+    EXPECT_EQ(w.files["b.ics"], copy);
+}
+
 // A series whose state was lost is tied to the diary's event on whichever
 // of its dates the diary holds it.
 TEST(SyncPlanTest, ASeriesMatchesItsEventOnAnyOfItsDates) {
