@@ -152,6 +152,8 @@ class Planner {
             return ca != cb ? ca : a.item->name < b.item->name;
         });
         for (const Pending& p : pending_) take_in(p);
+        for (const auto& [key, file] : superseded_)
+            if (const int slot = claim(key)) plan_.deleted.push_back({slot, file});
         match_corrections();
         send_new_events();
         std::sort(plan_.state.entries.begin(), plan_.state.entries.end(),
@@ -251,6 +253,10 @@ class Planner {
             return;
         }
         if (e.corrected_to) return settle_corrected(e, item, changed);
+        settle_tied(e, item, changed);
+    }
+
+    void settle_tied(const SyncEntry& e, const VdirItem* item, bool changed) {
         const int slot = claim(*e.event);
         if (!slot) return settle_without_event(e, item, changed);
         if (!item) return plan_.deleted.push_back({slot, e.file});
@@ -260,21 +266,20 @@ class Planner {
 
     // Corrected with the companion: the file takes the correction, unless it
     // changed or went meanwhile (then, as for a deletion and a new event in
-    // the diary, both versions are kept).
+    // the diary, both versions are kept). The diary no longer holding the
+    // correction, the entry is what it was before it.
     void settle_corrected(const SyncEntry& e, const VdirItem* item, bool changed) {
-        SyncEntry now = e;
-        now.event = e.corrected_to;
-        now.corrected_to.reset();
-        const int slot = claim(*now.event);
-        if (!slot) return settle_without_event(now, item, changed);
+        SyncEntry was = e;
+        was.corrected_to.reset();
+        const int slot = claim(*e.corrected_to);
+        if (!slot) return settle_tied(was, item, changed);
         if (item && !changed) {
-            if (const auto why = rewrite(e, *item, slot); !why)
-                return;
-            else
-                plan_.notes.push_back(item->name + " : " + *why);
+            const auto why = rewrite(was, *item, slot);
+            if (!why) return;
+            plan_.notes.push_back(item->name + " : " + *why);
         }
-        unclaim(*now.event, slot);
-        if (item && changed) return pending_.push_back({item, e});
+        unclaim(*e.corrected_to, slot);
+        if (item && changed) return pending_.push_back({item, was});
         if (item) return plan_.removed.push_back({e.file, describe(*e.event)});
         gone_.push_back(*e.event);
     }
@@ -414,7 +419,15 @@ class Planner {
         const EventKey key = key_of(*ev.record);
         plan_.state.entries.push_back(
             {item.name, print, key, feast_year(key, ev.date.year), ev.approximate, {}});
-        if (key != *e.event) plan_.replaced.push_back({slot, std::move(*ev.record), item.name});
+        if (key == *e.event) return;
+        // Its new version already in the diary (entered there too, or taken
+        // by a sync stopped before it kept its state): tied to it; the old
+        // one goes unless another file is it.
+        if (claim(key)) {
+            unclaim(*e.event, slot);
+            return superseded_.push_back({*e.event, item.name});
+        }
+        plan_.replaced.push_back({slot, std::move(*ev.record), item.name});
     }
 
     // An item the state does not tie to a diary event.
@@ -569,6 +582,7 @@ class Planner {
     std::set<EventKey> held_;  // every event of the diary
     std::vector<Pending> pending_;
     std::vector<Dropped> dropped_;
+    std::vector<std::pair<EventKey, std::string>> superseded_;  // events files changed away from
     std::vector<EventKey> gone_;  // deleted on both sides since the last sync
 };
 

@@ -241,6 +241,26 @@ const std::vector<Case>& cases() {
          {},
          {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste", "20/09/2026 Vendanges"},
          {"Dentiste", "Jour de Pâques", "Pain", "Sans date", "Vendanges"}},
+        {"file changed to what the diary also entered: one event, the old one gone",
+         [](World& w) {
+             const std::string name = w.file_of("Dentiste");
+             w.files[name] = item("d", ";VALUE=DATE:20260513", "Coiffeur");
+             w.add(event(13, 5, 2026, "Coiffeur"));
+         },
+         {0, 0, 1, 0, 0, 0},
+         {"05/04/2026 * Jour de Pâques", "13/05/2026 Coiffeur", "20/09/2026 Vendanges"},
+         {"Coiffeur", "Jour de Pâques", "Vendanges"}},
+        {"file changed, its old event now another file's: both kept, each tied once",
+         [](World& w) {
+             const std::string name = w.file_of("Dentiste");
+             w.files[name] = item("d", ";VALUE=DATE:20260513", "Coiffeur");
+             w.add(event(13, 5, 2026, "Coiffeur"));
+             w.files["autre.ics"] = item("autre", ";VALUE=DATE:20260512", "Dentiste");
+         },
+         {},
+         {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste", "13/05/2026 Coiffeur",
+          "20/09/2026 Vendanges"},
+         {"Coiffeur", "Dentiste", "Jour de Pâques", "Vendanges"}},
         {"corrected in the diary to another day: its file rewritten in place",
          [](World& w) {
              w.remove("Dentiste");
@@ -532,6 +552,28 @@ TEST(SyncPlanTest, ARecordedCorrectionIsFollowedExactly) {
             EXPECT_EQ(counts(p), (Counts{1, 0, 0, 1, 0, 1}));
             EXPECT_EQ(summaries(w), (std::vector<std::string>{"Dentiste", "Jour de Pâques",
                                                               "Orthodontiste 15h", "Vendanges"}));
+        }
+        EXPECT_EQ(counts(w.plan()), Counts{});
+    }
+}
+
+// A correction the diary no longer holds: deleted since, the file goes as
+// any other; undone by hand, the file is the diary's event again.
+TEST(SyncPlanTest, ARecordedCorrectionTheDiaryDroppedIsForgotten) {
+    for (const bool undone : {false, true}) {
+        SCOPED_TRACE(undone ? "undone" : "deleted");
+        World w = synced();
+        const std::string name = w.file_of("Dentiste");
+        const std::string before = w.files[name];
+        w.remove("Dentiste");
+        if (undone) w.add(event(12, 5, 2026, "Dentiste"));
+        ASSERT_TRUE(record_correction(w.state, key_of(event(12, 5, 2026, "Dentiste")),
+                                      key_of(event(14, 5, 2026, "Orthodontiste"))));
+        const SyncPlan p = w.sync();
+        EXPECT_EQ(counts(p), undone ? Counts{} : (Counts{0, 0, 0, 0, 1, 0}));
+        EXPECT_EQ(w.files.count(name), undone ? 1u : 0u);
+        if (undone) {
+            EXPECT_EQ(w.files[name], before);
         }
         EXPECT_EQ(counts(w.plan()), Counts{});
     }
