@@ -183,8 +183,11 @@ std::string format_sync_state(const SyncState& state) {
         out += escaped(e.file) + head;
         out += e.event ? key_fields(*e.event, e.feast_year) : "-\t0\t0\t0\t";
         out += e.approximate ? "\t~" : "\t=";
-        if (e.corrected_to) out += "\t" + key_fields(*e.corrected_to, 0);
-        out += "\n";
+        if (e.corrected_to) {
+            out += '\t';
+            out += key_fields(*e.corrected_to, 0);
+        }
+        out += '\n';
     }
     return out;
 }
