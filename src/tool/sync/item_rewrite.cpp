@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "tool/events/export_events.h"
 #include "icalendar/calendar_writer.h"
+#include "tool/events/export_events.h"
 
 namespace qv {
 namespace {
