@@ -2,6 +2,9 @@
 
 #include <charconv>
 
+#include "dates/civil_date.h"
+#include "dates/day_number.h"
+#include "tool/events/date_text.h"
 #include "tool/events/date_words.h"
 
 namespace qv {
@@ -24,10 +27,18 @@ std::optional<YearRange> year_range(const std::string& s) {
 }
 
 // A day of the diary's years, counted from `today`, into `into`, or the message for `name`.
+// A day past its month's end runs on, as in ajouter and the full screen: `notes` says so.
 OptionError set_date(std::optional<CivilDate>& into, const char* name, const std::string& v,
-                     const CivilDate& today) {
+                     const CivilDate& today, std::vector<std::string>& notes) {
     into = typed_day(v, today);
-    if (into && year_in_range(into->year)) return std::nullopt;
+    if (into && year_in_range(into->year)) {
+        if (into->day > month_length(into->month, into->year))
+            notes.push_back(std::string(name) + " : " + two_digit_date(*into) +
+                            " n'existe pas : c'est le " +
+                            two_digit_date(actual_date(into->day, into->month, into->year)) +
+                            ", comme dans quovarin");
+        return std::nullopt;
+    }
     return std::string(name) + " : « " + v + " » n'est pas un jour de 1900 à 2099 (" + kDayForms +
            ")";
 }
@@ -50,7 +61,7 @@ OptionError set_folder(ToolOptions& o, const std::string& v) {
 OptionError set_today(ToolOptions& o, const std::string& v) {
     // Its own words count from the system's day.
     o.today.reset();
-    return set_date(o.today, "--date", v, today_of(o));
+    return set_date(o.today, "--date", v, today_of(o), o.date_notes);
 }
 
 OptionError set_days_ahead(ToolOptions& o, const std::string& v) {
@@ -116,7 +127,8 @@ OptionError resolve_days(ToolOptions& o) {
                                          : d.option == "--a"            ? o.to
                                          : d.option == "--jour-nouveau" ? o.new_date
                                                                         : o.event_date;
-        if (auto error = set_date(into, d.option.c_str(), d.typed, today_of(o))) return error;
+        if (auto error = set_date(into, d.option.c_str(), d.typed, today_of(o), o.date_notes))
+            return error;
     }
     return std::nullopt;
 }
@@ -165,8 +177,11 @@ OptionError set_planner_year(ToolOptions& o, const std::string& v) {
 
 OptionError set_planner_months(ToolOptions& o, const std::string& v) {
     if (o.planner_period && o.planner_period->whole_year) return "--annee et --mois s'excluent";
-    o.planner_period = parse_month_span(v);
+    const MonthSpan span = parse_month_span(v);
+    o.planner_period = span.period;
     if (o.planner_period) return std::nullopt;
+    if (span.backwards)
+        return "--mois : « " + v + " » va à rebours : le premier mois doit précéder le dernier";
     return "--mois : « " + v +
            " » n'est pas un mois MM/AAAA ou une suite MM/AAAA-MM/AAAA de 1900 à 2099";
 }
@@ -175,6 +190,34 @@ OptionError set_planner_format(ToolOptions& o, const std::string& v) {
     o.planner_format = planner_format_named(v);
     if (o.planner_format) return std::nullopt;
     return "--format : « " + v + " » inconnu pour planning (pdf, html ou text)";
+}
+
+// --feries and --sans-feries each say which holidays: the one given after the
+// other is refused.
+OptionError set_holidays(ToolOptions& o, const std::string& v) {
+    if (o.holidays == HolidayRegion::none) return "--feries et --sans-feries s'excluent";
+    o.holidays = holiday_region_named(v);
+    if (o.holidays) return std::nullopt;
+    return "--feries : « " + v + " » inconnu (france ou alsace-moselle)";
+}
+
+OptionError set_no_holidays(ToolOptions& o, const std::string&) {
+    if (o.holidays && o.holidays != HolidayRegion::none)
+        return "--feries et --sans-feries s'excluent";
+    o.holidays = HolidayRegion::none;
+    return std::nullopt;
+}
+
+OptionError set_neutral(ToolOptions& o, const std::string&) {
+    o.neutral = true;
+    return std::nullopt;
+}
+
+OptionError set_paper(ToolOptions& o, const std::string& v) {
+    const auto paper = paper_size_named(v);
+    if (!paper) return "--papier : « " + v + " » inconnu (A4 ou A3)";
+    o.paper = *paper;
+    return std::nullopt;
 }
 
 }  // namespace qv

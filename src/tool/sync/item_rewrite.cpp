@@ -137,7 +137,7 @@ struct Edits {
 void set_value(Edits& ed, const std::vector<Line>& lines, const std::optional<std::size_t>& i,
                const std::string& name, const std::string& value) {
     if (!i) {
-        append_content_line(ed.added, name + ":" + value);
+        append_folded_line(ed.added, name + ":" + value);
         return;
     }
     const std::string& line = lines[*i].text;
@@ -190,7 +190,7 @@ std::string joined(const std::string& content, const std::vector<Line>& lines, c
         if (!ed.replaced[i]) {
             out.append(content, lines[i].begin, lines[i].end - lines[i].begin);
         } else if (!ed.replaced[i]->empty()) {
-            append_content_line(out, *ed.replaced[i]);
+            append_folded_line(out, *ed.replaced[i]);
         }
     }
     return out;
