@@ -6,6 +6,7 @@
 #include "tool/events/date_text.h"
 #include "tool/output/markup.h"
 #include "tool/planner/planner_colours.h"
+#include "tool/planner/planner_labels.h"
 
 namespace qv {
 namespace {

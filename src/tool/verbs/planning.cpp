@@ -7,7 +7,7 @@
 #include "tool/output/tool_output.h"
 #include "tool/planner/planner_days.h"
 #include "tool/planner/planner_html.h"
-#include "tool/planner/planner_pdf.h"
+#include "tool/planner/pdf_printer.h"
 #include "tool/planner/planner_text.h"
 #include "tool/verbs/file_format.h"
 #include "tool/verbs/verbs.h"
@@ -24,7 +24,7 @@ int planning(const ToolOptions& o, ToolStreams& io) {
     const Loaded l = load(o.folder, false);
     const Planner planner = build_planner(*l.table, l.settings, today,
                                           o.planner_period.value_or(year_period(today.year)));
-    const std::string content = format == PlannerFormat::pdf ? planner_pdf(planner)
+    const std::string content = format == PlannerFormat::pdf ? print_pdf(planner)
                                 : format == PlannerFormat::html
                                     ? planner_html(planner)
                                     : planner_text(planner, o.output.empty() && colour_wanted(io),

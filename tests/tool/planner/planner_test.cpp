@@ -11,6 +11,7 @@
 #include "store/instance_lock.h"
 #include "store/locale_charset.h"
 #include "tool/planner/planner_days.h"
+#include "tool/planner/planner_labels.h"
 #include "tool/planner/planner_text.h"
 #include "tool/tool_fixture.h"
 

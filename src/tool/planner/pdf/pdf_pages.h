@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "tool/planner/pdf_canvas.h"
+#include "tool/planner/pdf/pdf_canvas.h"
 #include "tool/planner/planner_days.h"
 
 namespace qv {

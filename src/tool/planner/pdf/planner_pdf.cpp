@@ -1,8 +1,9 @@
-#include "tool/planner/planner_pdf.h"
+#include "tool/planner/pdf/planner_pdf.h"
 
 #include "tool/events/date_text.h"
-#include "tool/planner/pdf_pages.h"
+#include "tool/planner/pdf/pdf_pages.h"
 #include "tool/planner/planner_colours.h"
+#include "tool/planner/planner_labels.h"
 
 namespace qv {
 namespace {

@@ -2,8 +2,9 @@
 // month, each cell with its weekday's letter and one line an event.
 #include <cstdio>
 
-#include "tool/planner/pdf_pages.h"
+#include "tool/planner/pdf/pdf_pages.h"
 #include "tool/planner/planner_colours.h"
+#include "tool/planner/planner_labels.h"
 
 namespace qv {
 namespace {

@@ -1,4 +1,4 @@
-#include "tool/planner/pdf_canvas.h"
+#include "tool/planner/pdf/pdf_canvas.h"
 
 #include <cairo-pdf.h>
 #include <fontconfig/fontconfig.h>
