@@ -20,8 +20,8 @@ std::string program_folder() {
 std::string module_path(const char* file) {
     const std::string folder = program_folder();
     if (folder.empty()) return "";
-    for (const char* modules : {"/../lib/quovarines/", "/lib/quovarines/"}) {
-        std::string path = folder + modules + file;
+    for (const char* up : {"/../", "/"}) {
+        std::string path = folder + up + QV_MODULE_DIR + "/" + file;
         if (::access(path.c_str(), F_OK) == 0) return path;
     }
     return "";
