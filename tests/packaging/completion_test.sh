@@ -69,6 +69,6 @@ check "" quovarin-outil agenda --avance ""
 check "" quovarin-outil ajouter 14/07/2026 ""
 check "" quovarin-outil supprimer --texte ""
 
-complete -p quovarin-outil | grep -q -- "-F _quovarin_outil" ||
+[[ "$(complete -p quovarin-outil)" == *"-F _quovarin_outil"* ]] ||
     { echo "ÉCHEC : la complétion n'est pas déclarée pour quovarin-outil" >&2; failures=$((failures + 1)); }
 [ "$failures" -eq 0 ]
