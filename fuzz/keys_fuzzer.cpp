@@ -13,8 +13,8 @@
 #include "console/headless_backend.h"
 #include "dates/day_number.h"
 #include "fuzz_support.h"
-#include "store/cp437.h"
 #include "store/files.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "app/command_line.h"
 
 #include "console/draw.h"
-#include "store/cp437.h"
+#include "text/cp437.h"
 
 namespace qv {
 

@@ -4,7 +4,7 @@
 #include "console/draw.h"
 #include "screens/store_screens.h"
 #include "screens/yes_no.h"
-#include "store/cp437.h"
+#include "text/cp437.h"
 
 namespace qv {
 

@@ -12,11 +12,11 @@
 #include "console/draw.h"
 #include "dates/day_number.h"
 #include "screens/store_screens.h"
-#include "store/cp437.h"
 #include "store/files.h"
 #include "store/instance_lock.h"
 #include "store/save_failure.h"
-#include "store/system_reason.h"
+#include "text/cp437.h"
+#include "text/system_reason.h"
 
 namespace qv {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "store/cp437.h"
+#include "text/cp437.h"
 
 namespace qv {
 

@@ -1,7 +1,7 @@
 #include "dates/feasts.h"
 
 #include "dates/day_number.h"
-#include "store/cp437.h"
+#include "text/cp437.h"
 
 namespace qv {
 namespace {

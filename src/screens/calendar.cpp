@@ -10,7 +10,7 @@
 #include "screens/event_list.h"
 #include "screens/field_input.h"
 #include "screens/menu_lines.h"
-#include "store/cp437.h"
+#include "text/cp437.h"
 
 namespace qv {
 namespace {

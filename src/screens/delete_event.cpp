@@ -9,7 +9,7 @@
 #include "screens/menu_lines.h"
 #include "screens/store_screens.h"
 #include "screens/yes_no.h"
-#include "store/cp437.h"
+#include "text/cp437.h"
 
 namespace qv {
 namespace {

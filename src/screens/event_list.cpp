@@ -5,7 +5,7 @@
 #include "dates/civil_date.h"
 #include "dates/critical_window.h"
 #include "dates/day_number.h"
-#include "store/cp437.h"
+#include "text/cp437.h"
 
 namespace qv {
 namespace {

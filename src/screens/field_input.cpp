@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/closest_text.h"
+#include "text/closest_text.h"
 
 namespace qv {
 namespace {

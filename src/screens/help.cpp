@@ -6,7 +6,7 @@
 #include "console/draw.h"
 #include "screens/event_list.h"
 #include "screens/help_pages.h"
-#include "store/cp437.h"
+#include "text/cp437.h"
 
 namespace qv {
 namespace {

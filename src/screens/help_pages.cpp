@@ -1,6 +1,6 @@
 #include "screens/help_pages.h"
 
-#include "store/cp437.h"
+#include "text/cp437.h"
 
 namespace qv {
 

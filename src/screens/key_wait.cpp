@@ -8,7 +8,7 @@
 #include "dates/day_number.h"
 #include "screens/event_list.h"
 #include "screens/menu_lines.h"
-#include "store/cp437.h"
+#include "text/cp437.h"
 
 namespace qv {
 namespace {

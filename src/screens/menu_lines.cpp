@@ -4,7 +4,7 @@
 
 #include "console/attributes.h"
 #include "console/draw.h"
-#include "store/cp437.h"
+#include "text/cp437.h"
 
 namespace qv {
 namespace {

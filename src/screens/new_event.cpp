@@ -11,7 +11,7 @@
 #include "screens/field_input.h"
 #include "screens/menu_lines.h"
 #include "screens/yes_no.h"
-#include "store/cp437.h"
+#include "text/cp437.h"
 
 namespace qv {
 namespace {

@@ -7,9 +7,9 @@
 #include "screens/event_list.h"
 #include "screens/menu_lines.h"
 #include "screens/yes_no.h"
-#include "store/cp437.h"
 #include "store/save_failure.h"
 #include "store/sort.h"
+#include "text/cp437.h"
 
 namespace qv {
 

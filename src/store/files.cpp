@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "files/posix_file.h"
 #include "store/little_endian.h"
 #include "store/pair_paths.h"
-#include "store/posix_file.h"
 
 namespace qv {
 namespace {

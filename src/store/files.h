@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "files/save_step.h"
 #include "store/event_record.h"
 #include "store/pair_recovery.h"
 #include "store/settings.h"
@@ -52,15 +53,6 @@ enum class SaveStatus {
     saved,
     create_failed,  // the disk-problem stop; failure holds the errno and the file
     io_error,       // see failure
-};
-
-// The step of a save that failed, for the message that explains it.
-enum class SaveStep {
-    none,
-    check,   // an existing file that may not be replaced
-    create,  // the temporary file beside it
-    write,   // writing, flushing or closing the temporary file
-    rename,  // putting it in the place of the old file
 };
 
 struct SaveResult {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "store/posix_file.h"
+#include "files/posix_file.h"
 
 namespace qv {
 

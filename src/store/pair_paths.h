@@ -1,22 +1,12 @@
-// Where the two files of a folder really live. Either name may be a symbolic
-// link: saves, locks and copies then work beside the file it points to, so the
-// link stays a link and its target gets the change.
+// Where the two files of a folder really live: either name may be a symbolic
+// link, followed to the file that gets the change.
 #pragma once
 
 #include <string>
 
+#include "files/file_paths.h"
+
 namespace qv {
-
-// The path reached by following `path` while it names a symbolic link, even
-// when the last target does not exist yet (a save then creates it). A loop of
-// links is left unresolved: opening it fails with the system's reason.
-std::string follow_links(const std::string& path);
-
-// The last part of a path: the file's own name.
-std::string base_of(const std::string& path);
-
-// The folder part of a path ("." when it has none).
-std::string folder_of(const std::string& path);
 
 struct PairPaths {
     explicit PairPaths(const std::string& folder);
@@ -25,8 +15,5 @@ struct PairPaths {
     std::string data_copy, index_copy;  // the "~" copies, beside each real file
     std::string record;                 // the commit record of a save, beside the data file
 };
-
-// The prefix of the temporaries that replace `path` (see StagedFile): "." + its name + ".".
-std::string temp_prefix_of(const std::string& path);
 
 }  // namespace qv

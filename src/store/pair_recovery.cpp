@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "store/digest.h"
-#include "store/file_replacement.h"
-#include "store/posix_file.h"
+#include "files/digest.h"
+#include "files/file_replacement.h"
+#include "files/posix_file.h"
 
 namespace qv {
 namespace {

@@ -7,14 +7,14 @@
 #include <cerrno>
 #include <vector>
 
+#include "files/digest.h"
+#include "files/file_replacement.h"
+#include "files/posix_file.h"
 #include "store/commit_record.h"
-#include "store/digest.h"
-#include "store/file_replacement.h"
 #include "store/files.h"
 #include "store/little_endian.h"
 #include "store/pair_paths.h"
 #include "store/pair_recovery.h"
-#include "store/posix_file.h"
 
 namespace qv {
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "config/user_config.h"
-#include "store/posix_file.h"
+#include "files/posix_file.h"
 
 namespace qv {
 namespace {

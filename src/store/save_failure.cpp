@@ -4,8 +4,8 @@
 
 #include <cerrno>
 
-#include "store/pair_paths.h"
-#include "store/system_reason.h"
+#include "files/file_paths.h"
+#include "text/system_reason.h"
 
 namespace qv {
 namespace {

@@ -8,7 +8,7 @@
 #include <streambuf>
 #include <string>
 
-#include "store/locale_charset.h"
+#include "text/locale_charset.h"
 #include "tool/verbs/tool_options.h"
 
 namespace qv {

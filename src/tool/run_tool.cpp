@@ -4,7 +4,7 @@
 #include <new>
 #include <ostream>
 
-#include "store/system_reason.h"
+#include "text/system_reason.h"
 #include "tool/command_line.h"
 #include "tool/events/diary_files.h"
 #include "tool/events/diary_location.h"

@@ -8,13 +8,13 @@
 
 #include "dates/day_number.h"
 #include "store/child_process.h"
-#include "store/cp437.h"
 #include "store/files.h"
 #include "store/instance_lock.h"
 #include "support/events.h"
 #include "support/interrupted_save.h"
 #include "support/screen_test.h"
 #include "support/temp_folder.h"
+#include "text/cp437.h"
 
 namespace qv {
 namespace {

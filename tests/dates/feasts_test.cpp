@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dates/day_number.h"
-#include "store/cp437.h"
+#include "text/cp437.h"
 
 namespace qv {
 namespace {

@@ -16,7 +16,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "store/cp437.h"
+#include "text/cp437.h"
 
 namespace qv::e2e {
 namespace {

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "e2e/journey_steps.h"
-#include "store/cp437.h"
 #include "support/events.h"
 #include "support/latin1_locale.h"
+#include "text/cp437.h"
 
 namespace qv::e2e {
 namespace {

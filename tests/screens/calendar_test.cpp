@@ -5,8 +5,8 @@
 
 #include "app/command_loop.h"
 #include "screens/event_list.h"
-#include "store/cp437.h"
 #include "support/screen_test.h"
+#include "text/cp437.h"
 
 namespace qv {
 namespace {

@@ -2,9 +2,9 @@
 
 #include "screens/editing_commands.h"
 #include "screens/event_list.h"
-#include "store/cp437.h"
 #include "support/events.h"
 #include "support/screen_test.h"
+#include "text/cp437.h"
 
 namespace qv {
 namespace {

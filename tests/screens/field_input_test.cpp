@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "store/cp437.h"
 #include "support/screen_test.h"
+#include "text/cp437.h"
 
 namespace qv {
 namespace {

@@ -4,9 +4,9 @@
 #include "dates/day_number.h"
 #include "dates/feasts.h"
 #include "screens/editing_commands.h"
-#include "store/cp437.h"
 #include "support/events.h"
 #include "support/screen_test.h"
+#include "text/cp437.h"
 
 namespace qv {
 namespace {

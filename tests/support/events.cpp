@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "dates/feasts.h"
-#include "store/cp437.h"
 #include "store/files.h"
+#include "text/cp437.h"
 
 namespace qv::test {
 

@@ -2,8 +2,8 @@
 
 #include <fstream>
 
+#include "files/digest.h"
 #include "store/commit_record.h"
-#include "store/digest.h"
 #include "support/events.h"
 #include "support/temp_folder.h"
 

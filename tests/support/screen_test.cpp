@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "store/cp437.h"
+#include "text/cp437.h"
 
 namespace qv::test {
 

@@ -8,8 +8,8 @@
 #include <regex>
 
 #include "dates/feasts.h"
-#include "store/cp437.h"
 #include "store/files.h"
+#include "text/cp437.h"
 #include "tool/tool_fixture.h"
 
 namespace qv {

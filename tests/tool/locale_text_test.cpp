@@ -7,8 +7,8 @@
 
 #include <sstream>
 
-#include "store/cp437.h"
 #include "support/latin1_locale.h"
+#include "text/cp437.h"
 #include "tool/tool_fixture.h"
 
 namespace qv {

@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "dates/feasts.h"
-#include "store/cp437.h"
 #include "store/files.h"
+#include "text/cp437.h"
 #include "tool/run_tool.h"
 
 namespace qv::test {

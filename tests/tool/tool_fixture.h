@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "store/event_record.h"
-#include "store/locale_charset.h"
 #include "store/settings.h"
 #include "support/events.h"
 #include "support/temp_folder.h"
+#include "text/locale_charset.h"
 
 namespace qv::test {
 

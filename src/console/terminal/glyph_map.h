@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "store/locale_charset.h"
+#include "text/locale_charset.h"
 
 namespace qv {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "store/cp437.h"
+#include "text/cp437.h"
 
 namespace qv {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "console/backend.h"
-#include "store/locale_charset.h"
+#include "text/locale_charset.h"
 
 namespace qv {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "console/terminal/colour_map.h"
-#include "store/locale_charset.h"
+#include "text/locale_charset.h"
 
 namespace qv {
 

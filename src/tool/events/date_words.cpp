@@ -4,7 +4,7 @@
 #include <charconv>
 #include <string>
 
-#include "store/closest_text.h"
+#include "text/closest_text.h"
 #include "tool/events/text_match.h"
 
 namespace qv {

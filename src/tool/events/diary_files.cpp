@@ -3,10 +3,10 @@
 #include <sys/stat.h>
 
 #include "dates/day_number.h"
-#include "store/cp437.h"
 #include "store/files.h"
 #include "store/save_failure.h"
-#include "store/system_reason.h"
+#include "text/cp437.h"
+#include "text/system_reason.h"
 #include "tool/events/date_text.h"
 #include "tool/output/tool_output.h"
 
@@ -26,10 +26,6 @@ void check_folder(const std::string& folder) {
 }
 
 }  // namespace
-
-std::string quoted(const std::string& s) {
-    return "« " + s + " »";
-}
 
 Loaded load(const std::string& folder, bool for_writing, std::ostream* notes) {
     check_folder(folder);

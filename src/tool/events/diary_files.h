@@ -10,21 +10,9 @@
 #include "store/event_record.h"
 #include "store/instance_lock.h"
 #include "store/settings.h"
+#include "tool/tool_errors.h"
 
 namespace qv {
-
-// A message for the user, ending the command with `status`.
-struct Failure {
-    std::string what;
-    int status = 1;
-};
-
-// What a sync refused because the diary is in use ends with, as EX_TEMPFAIL:
-// try again later.
-inline constexpr int kDiaryBusy = 75;
-
-// « name », the French quotes of every message.
-std::string quoted(const std::string& s);
 
 struct Loaded {
     std::unique_ptr<EventTable> table = std::make_unique<EventTable>();

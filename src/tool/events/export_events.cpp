@@ -9,9 +9,9 @@
 
 #include "dates/feasts.h"
 #include "dates/year_refresh.h"
-#include "store/cp437.h"
-#include "store/digest.h"
+#include "files/digest.h"
 #include "store/sort.h"
+#include "text/cp437.h"
 #include "tool/events/date_text.h"
 
 namespace qv {

@@ -1,6 +1,6 @@
 #include "tool/events/text_encoding.h"
 
-#include "store/cp437.h"
+#include "text/cp437.h"
 
 namespace qv {
 namespace {

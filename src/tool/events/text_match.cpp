@@ -1,7 +1,7 @@
 #include "tool/events/text_match.h"
 
-#include "store/closest_text.h"
-#include "store/cp437.h"
+#include "text/closest_text.h"
+#include "text/cp437.h"
 
 namespace qv {
 

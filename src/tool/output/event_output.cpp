@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "dates/day_number.h"
-#include "store/cp437.h"
+#include "text/cp437.h"
 #include "tool/events/date_text.h"
 #include "tool/output/json_writer.h"
 #include "tool/output/printable.h"

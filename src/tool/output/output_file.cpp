@@ -6,12 +6,12 @@
 
 #include <cerrno>
 
-#include "store/file_replacement.h"
+#include "files/file_replacement.h"
+#include "files/posix_file.h"
 #include "store/files.h"
 #include "store/pair_paths.h"
-#include "store/posix_file.h"
-#include "store/system_reason.h"
-#include "tool/events/diary_files.h"
+#include "text/system_reason.h"
+#include "tool/tool_errors.h"
 
 namespace qv {
 namespace {

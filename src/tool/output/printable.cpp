@@ -1,6 +1,6 @@
 #include "tool/output/printable.h"
 
-#include "store/cp437.h"
+#include "text/cp437.h"
 
 namespace qv {
 

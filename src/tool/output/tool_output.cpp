@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <ostream>
 
-#include "tool/events/diary_files.h"
 #include "tool/output/output_file.h"
 #include "tool/output/printable.h"
+#include "tool/tool_errors.h"
 
 namespace qv {
 

@@ -3,7 +3,7 @@
 
 #include <iosfwd>
 
-#include "store/locale_charset.h"
+#include "text/locale_charset.h"
 
 namespace qv {
 

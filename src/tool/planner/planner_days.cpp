@@ -1,7 +1,7 @@
 #include "tool/planner/planner_days.h"
 
 #include "dates/day_number.h"
-#include "store/cp437.h"
+#include "text/cp437.h"
 #include "tool/events/occurrences.h"
 
 namespace qv {

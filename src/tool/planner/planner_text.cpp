@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "store/closest_text.h"
-#include "store/cp437.h"
+#include "text/closest_text.h"
+#include "text/cp437.h"
 #include "tool/output/event_output.h"
 #include "tool/output/printable.h"
 #include "tool/planner/planner_labels.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "store/locale_charset.h"
+#include "text/locale_charset.h"
 #include "tool/planner/planner_days.h"
 
 namespace qv {

@@ -1,8 +1,8 @@
 #include "tool/reminders/reminder_notice.h"
 
 #include "dates/day_number.h"
-#include "store/cp437.h"
-#include "store/digest.h"
+#include "files/digest.h"
+#include "text/cp437.h"
 #include "tool/events/date_text.h"
 #include "tool/output/printable.h"
 

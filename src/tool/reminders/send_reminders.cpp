@@ -6,11 +6,11 @@
 #include <sstream>
 
 #include "config/user_config.h"
-#include "store/file_replacement.h"
+#include "files/file_replacement.h"
+#include "files/posix_file.h"
 #include "store/instance_lock.h"
-#include "store/posix_file.h"
 #include "store/save_failure.h"
-#include "store/system_reason.h"
+#include "text/system_reason.h"
 #include "tool/events/diary_files.h"
 #include "tool/events/occurrences.h"
 #include "tool/reminders/notification_bus.h"

@@ -13,23 +13,20 @@
 #include <random>
 #include <sstream>
 
-#include "store/file_replacement.h"
+#include "files/file_replacement.h"
+#include "files/posix_file.h"
 #include "store/files.h"
 #include "store/pair_paths.h"
-#include "store/posix_file.h"
 #include "store/save_failure.h"
-#include "store/system_reason.h"
+#include "text/system_reason.h"
 #include "tool/output/printable.h"
 #include "tool/sync/sync_plan.h"
 #include "tool/sync/sync_state.h"
 #include "tool/sync/vdir.h"
+#include "tool/tool_errors.h"
 
 namespace qv {
 namespace {
-
-std::string quoted(const std::string& s) {
-    return "« " + s + " »";
-}
 
 std::string new_uid() {
     static std::random_device device;

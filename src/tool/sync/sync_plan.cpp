@@ -5,8 +5,8 @@
 #include <optional>
 #include <set>
 
-#include "store/cp437.h"
 #include "store/sort.h"
+#include "text/cp437.h"
 #include "tool/events/date_text.h"
 #include "tool/events/export_events.h"
 #include "tool/events/import_plan.h"

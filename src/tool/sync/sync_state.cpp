@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "dates/event_kind.h"
-#include "store/digest.h"
+#include "files/digest.h"
 
 namespace qv {
 namespace {

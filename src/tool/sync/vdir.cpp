@@ -9,9 +9,9 @@
 #include <cerrno>
 #include <memory>
 
-#include "store/pair_paths.h"
-#include "store/posix_file.h"
-#include "store/system_reason.h"
+#include "files/file_paths.h"
+#include "files/posix_file.h"
+#include "text/system_reason.h"
 
 namespace qv {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "store/file_replacement.h"
+#include "files/file_replacement.h"
 
 namespace qv {
 

@@ -5,8 +5,8 @@
 
 #include "dates/day_number.h"
 #include "dates/feasts.h"
-#include "store/closest_text.h"
-#include "store/cp437.h"
+#include "text/closest_text.h"
+#include "text/cp437.h"
 #include "tool/events/date_text.h"
 #include "tool/events/date_words.h"
 #include "tool/events/diary_files.h"

@@ -9,7 +9,7 @@
 #include <ostream>
 
 #include "store/instance_lock.h"
-#include "store/system_reason.h"
+#include "text/system_reason.h"
 #include "tool/events/diary_files.h"
 #include "tool/events/import_plan.h"
 #include "tool/events/incoming_event.h"

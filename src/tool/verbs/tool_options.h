@@ -9,6 +9,7 @@
 #include "tool/events/export_events.h"
 #include "tool/output/event_output.h"
 #include "tool/planner/planner_period.h"
+#include "tool/tool_errors.h"
 
 namespace qv {
 
@@ -39,11 +40,6 @@ struct ToolOptions {
     std::vector<TypedDay> typed_days;                 // --de, --a, --jour as typed, in order
     std::optional<PlannerPeriod> planner_period;      // planning: --annee or --mois
     std::optional<PlannerFormat> planner_format;      // planning
-};
-
-// Bad usage: the message, ending the command with status 2.
-struct UsageError {
-    std::string what;
 };
 
 // The day the commands take as today: --date, or the system's.

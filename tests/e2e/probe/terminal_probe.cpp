@@ -6,7 +6,7 @@
 
 #include "console/console.h"
 #include "console/terminal/terminal_backend.h"
-#include "store/cp437.h"
+#include "text/cp437.h"
 
 using qv::operator""_cp;
 

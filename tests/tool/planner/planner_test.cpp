@@ -9,7 +9,7 @@
 #include "dates/feasts.h"
 #include "store/files.h"
 #include "store/instance_lock.h"
-#include "store/locale_charset.h"
+#include "text/locale_charset.h"
 #include "tool/planner/planner_days.h"
 #include "tool/planner/planner_labels.h"
 #include "tool/planner/planner_text.h"

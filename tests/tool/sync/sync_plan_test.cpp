@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "dates/feasts.h"
-#include "store/cp437.h"
 #include "store/sort.h"
 #include "support/events.h"
+#include "text/cp437.h"
 
 namespace qv {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "store/cp437.h"
+#include "text/cp437.h"
 
 namespace qv {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "store/cp437.h"
 #include "support/interrupted_save.h"
 #include "support/scoped_env.h"
+#include "text/cp437.h"
 #include "tool/tool_fixture.h"
 
 namespace qv {

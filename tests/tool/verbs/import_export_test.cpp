@@ -8,8 +8,8 @@
 #include <set>
 
 #include "dates/feasts.h"
-#include "store/cp437.h"
 #include "store/instance_lock.h"
+#include "text/cp437.h"
 #include "tool/tool_fixture.h"
 
 namespace qv {

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "dates/feasts.h"
-#include "store/cp437.h"
 #include "support/scoped_env.h"
+#include "text/cp437.h"
 #include "tool/tool_fixture.h"
 
 namespace qv {

@@ -7,7 +7,7 @@
 #include <new>
 #include <string_view>
 
-#include "tool/events/diary_files.h"
+#include "tool/tool_errors.h"
 
 namespace qv {
 namespace {

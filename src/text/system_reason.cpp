@@ -1,4 +1,4 @@
-#include "store/system_reason.h"
+#include "text/system_reason.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,12 +1,12 @@
-#include "store/locale_charset.h"
+#include "text/locale_charset.h"
 
 #include <iconv.h>
 #include <langinfo.h>
 
 #include <cerrno>
 
-#include "store/closest_text.h"
-#include "store/cp437.h"
+#include "text/closest_text.h"
+#include "text/cp437.h"
 
 namespace qv {
 namespace {

@@ -1,6 +1,6 @@
 // The one way a file is replaced: the old file or the new one, never a part,
 // with the mode and owner of the file replaced, and no temporary left.
-#include "store/file_replacement.h"
+#include "files/file_replacement.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

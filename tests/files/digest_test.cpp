@@ -1,4 +1,4 @@
-#include "store/digest.h"
+#include "files/digest.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "store/files.h"
+#include "files/save_step.h"
 
 namespace qv {
 

@@ -1,4 +1,4 @@
-#include "store/locale_charset.h"
+#include "text/locale_charset.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "store/closest_text.h"
+#include "text/closest_text.h"
 
 #include <gtest/gtest.h>
 
-#include "store/cp437.h"
+#include "text/cp437.h"
 
 namespace qv {
 namespace {

@@ -1,4 +1,4 @@
-#include "store/file_replacement.h"
+#include "files/file_replacement.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "store/pair_paths.h"
-#include "store/posix_file.h"
+#include "files/file_paths.h"
+#include "files/posix_file.h"
 
 namespace qv {
 namespace {
