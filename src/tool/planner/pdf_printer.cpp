@@ -1,7 +1,7 @@
 #include "tool/planner/pdf_printer.h"
 
-#include "tool/events/diary_files.h"
 #include "tool/module_entry.h"
+#include "tool/tool_errors.h"
 
 namespace qv {
 
