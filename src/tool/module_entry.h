@@ -1,6 +1,6 @@
 // The parts that need large libraries, the PDF printer (cairo, pango) and the
 // session bus (sd-bus), are modules of their own, loaded only by the verbs
-// that use them: every other verb starts with the C and C++ runtimes alone.
+// that use them: no other verb loads those libraries.
 #pragma once
 
 #include <string>

@@ -97,9 +97,9 @@ for program in quovarin quovarin-outil; do
     holds "$(readelf -dW "$elf")" 'NEEDED.*libstdc++\.so' ||
         fail "$program ne charge pas libstdc++ : liée statiquement ?"
 done
-# The companion needs the C and C++ runtimes alone; the modules are loaded by the verbs that use
-# them.
-runtimes=" libc.so.6 libgcc_s.so.1 libm.so.6 libstdc++.so.6 "
+# The companion needs the C and C++ runtimes and the time zones' library of its iCalendar reader
+# alone; the modules are loaded by the verbs that use them.
+runtimes=" libc.so.6 libgcc_s.so.1 libm.so.6 libstdc++.so.6 libdate-tz.so.3 "
 for needed in $(readelf -dW "$bin/quovarin-outil" | sed -n 's/.*NEEDED.*\[\(.*\)\]/\1/p'); do
     [[ "$runtimes" == *" $needed "* ]] || fail "quovarin-outil charge $needed au démarrage"
 done

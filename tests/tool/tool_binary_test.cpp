@@ -2,8 +2,8 @@
 // with faketime), the exit status, and no colour when the output is a pipe.
 #include <gtest/gtest.h>
 
+#include "support/child_process.h"
 #include "support/latin1_locale.h"
-#include "support/shell.h"
 #include "tool/tool_fixture.h"
 
 namespace qv {

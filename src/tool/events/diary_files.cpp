@@ -14,9 +14,8 @@ namespace qv {
 namespace {
 
 std::string describe_io(const IoFailure& f) {
-    if (f.code == 100) return f.location + " : fichier trop court";
-    if (f.code == 101) return f.location + " : disque plein";
-    return f.location + " : " + system_reason(f.code);
+    if (f.kind == IoKind::short_read) return f.location + " : fichier trop court";
+    return f.location + " : " + system_reason(f.error);
 }
 
 void check_folder(const std::string& folder) {

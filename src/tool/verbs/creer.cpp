@@ -27,10 +27,9 @@ int create_diary(const ToolOptions& o, ToolStreams& io) {
     // The folder itself may be new (a QUOVARIN_DOSSIER to come): its parent must be there.
     if (::mkdir(o.folder.c_str(), 0777) != 0 && errno != EEXIST) {
         const int err = errno;
-        const SaveResult refused{
-            SaveStatus::create_failed, {err, o.folder}, err, SaveStep::create, o.folder};
         throw Failure{"impossible de créer le dossier " + quoted(o.folder) + ", " +
-                      save_failure_text(refused) + " ; " + kNothingCreated};
+                      replace_failure_text(o.folder, err, SaveStep::create) + " ; " +
+                      kNothingCreated};
     }
     const InstanceLock lock = lock_for_change(o.folder, kNothingCreated);
     for (const char* name : {kDataFileName, kIndexFileName}) {

@@ -10,9 +10,10 @@
 
 #include "store/instance_lock.h"
 #include "text/system_reason.h"
+#include "tool/calendar_files/csv_events.h"
+#include "tool/calendar_files/icalendar_events.h"
 #include "tool/events/diary_files.h"
 #include "tool/events/import_plan.h"
-#include "tool/events/incoming_event.h"
 #include "tool/events/text_encoding.h"
 #include "tool/output/tool_output.h"
 #include "tool/verbs/file_format.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/events.h"
-#include "support/shell.h"
 #include "support/small_disk.h"
 #include "support/temp_folder.h"
 
