@@ -11,6 +11,7 @@
 #include "tool/help_text.h"
 #include "tool/locale_text.h"
 #include "tool/output/printable.h"
+#include "tool/output/tool_output.h"
 #include "tool/verb_table.h"
 
 namespace qv {
@@ -20,7 +21,9 @@ constexpr int kFailure = 1;
 constexpr int kBadUsage = 2;
 
 int bad_usage(const UsageError& e, ToolStreams& io) {
-    io.err << "quovarin-outil : " << printable(e.what) << "\nEssayez « quovarin-outil --help ».\n";
+    const std::string help = e.verb.empty() ? "--help" : e.verb + " --help";
+    io.err << "quovarin-outil : " << printable(e.what) << "\nEssayez « quovarin-outil " << help
+           << " ».\n";
     return kBadUsage;
 }
 
@@ -37,12 +40,13 @@ int run_command(const ParsedCommand& parsed, ToolStreams& io) {
     }
     if (const UsageError* e = std::get_if<UsageError>(&parsed)) return bad_usage(*e, io);
     ToolOptions o = std::get<ToolOptions>(parsed);
+    for (const std::string& n : o.date_notes) note(io.err, n);
     if (!o.folder_given)
         o.folder = diary_folder(o.verb == "creer" ? PairNeeded::no : PairNeeded::yes, io.err);
     try {
         return verb_named(o.verb)->run(o, io);
     } catch (const UsageError& e) {
-        return bad_usage(e, io);
+        return bad_usage({e.what, o.verb}, io);
     }
 }
 

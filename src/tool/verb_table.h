@@ -14,7 +14,8 @@
 namespace qv {
 
 // What a shell offers for an option's value or a verb's operands.
-enum class Completion { nothing, folders, files, calendar_files, words };
+// days: the day words (aujourd'hui, demain, lundi...), offered where a day is expected.
+enum class Completion { nothing, folders, files, calendar_files, words, days };
 
 struct VerbEntry {
     const char* name;
@@ -24,6 +25,7 @@ struct VerbEntry {
     Completion operand_completion;
     const char* help;
     int (*run)(const ToolOptions&, ToolStreams&);
+    const char* details = nullptr;  // more for its own --help only
 };
 
 // Sets an option's value into the options; a message when it is not one.

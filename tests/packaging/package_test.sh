@@ -45,9 +45,11 @@ has_paths "$deb" ./usr/bin/quovarin ./usr/bin/quovarin-outil \
           ./usr/lib/quovarines/modules/quovarines-bus.so \
           ./usr/share/man/man1/quovarin.1.gz ./usr/share/man/man1/quovarin-outil.1.gz \
           ./usr/share/bash-completion/completions/quovarin-outil \
+          ./usr/share/bash-completion/completions/quovarin \
           ./usr/share/zsh/vendor-completions/_quovarin-outil \
+          ./usr/share/zsh/vendor-completions/_quovarin \
           ./usr/share/doc/quovarines/copyright ./usr/share/doc/quovarines/changelog.gz \
-          ./usr/share/doc/quovarines/README.md.gz \
+          ./usr/share/doc/quovarines/guide.md.gz \
           ./usr/share/doc/quovarines/examples/vdirsyncer-config \
           ./usr/share/doc/quovarines/examples/quovarin-sync.service \
           ./usr/share/doc/quovarines/examples/quovarin-sync.timer \
@@ -103,8 +105,13 @@ runtimes=" libc.so.6 libgcc_s.so.1 libm.so.6 libstdc++.so.6 libdate-tz.so.3 "
 for needed in $(readelf -dW "$bin/quovarin-outil" | sed -n 's/.*NEEDED.*\[\(.*\)\]/\1/p'); do
     [[ "$runtimes" == *" $needed "* ]] || fail "quovarin-outil charge $needed au démarrage"
 done
-holds "$(zcat "$work/root/usr/share/doc/quovarines/README.md.gz")" '^### Sync with a phone' ||
-    fail "le README installé n'a pas la partie sur la synchronisation"
+! holds "$(dpkg-deb -c "$deb" | awk '{print $6}')" -xF ./usr/share/doc/quovarines/README.md.gz ||
+    fail "le paquet installe le README des développeurs"
+holds "$(zcat "$work/root/usr/share/doc/quovarines/guide.md.gz")" '^## Sync with a phone' ||
+    fail "le guide installé n'a pas la partie sur la synchronisation"
+holds "$(cat "$work/root/usr/lib/systemd/user/quovarines-rappels.service")" -x \
+    "ExecStart=/usr/bin/quovarin-outil rappels" ||
+    fail "le service des rappels ne nomme pas /usr/bin/quovarin-outil"
 usage="$("$bin/quovarin" </dev/null)" || fail "quovarin sans paramètre ne finit pas par 0"
 grep -qF "Vous devez lancer QUOVARIN avec le paramètre C ou N." <<<"$usage" ||
     fail "quovarin sans paramètre n'affiche pas l'aide d'utilisation : $usage"

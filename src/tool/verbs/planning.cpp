@@ -19,7 +19,7 @@ int planning(const ToolOptions& o, ToolStreams& io) {
         throw Failure{diary_file_refusal(o.output, "le planning")};
     const PlannerFormat format = planner_format_of(o);
     if (format == PlannerFormat::pdf && o.output.empty() && io.out_is_terminal)
-        throw Failure{"un PDF ne s'affiche pas dans le terminal : donnez --sortie FICHIER.pdf"};
+        throw UsageError{"un PDF ne s'affiche pas dans le terminal : donnez --sortie FICHIER.pdf"};
     const CivilDate today = today_of(o);
     const Loaded l = load(o.folder, false);
     const Planner planner = build_planner(*l.table, l.settings, today,
