@@ -5,7 +5,7 @@
 
 namespace qv {
 
-std::string print_pdf(const Planner& planner) {
+std::string print_pdf(const Planner& planner, const PdfSettings& settings) {
     std::string why;
     const auto* printer =
         static_cast<const PdfPrinterModule*>(module_entry(kPdfPrinterFile, kPdfPrinterEntry, why));
@@ -13,7 +13,7 @@ std::string print_pdf(const Planner& planner) {
         throw Failure{std::string("le planning en PDF demande le paquet ") + kPdfPrinterPackage +
                       ", qui n'est pas installé : installez-le (sudo apt install " +
                       kPdfPrinterPackage + "), ou demandez --format html"};
-    return printer->planner_pdf(planner);
+    return printer->planner_pdf(planner, settings);
 }
 
 }  // namespace qv

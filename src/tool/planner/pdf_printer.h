@@ -8,9 +8,14 @@
 
 namespace qv {
 
+struct PdfSettings {
+    PaperSize paper = PaperSize::a4;
+    std::string created;  // AAAA-MM-JJThh:mm:ss[Z]; empty: the day the planning is made
+};
+
 // What the module hands the program under the name kPdfPrinterEntry.
 struct PdfPrinterModule {
-    std::string (*planner_pdf)(const Planner& planner);
+    std::string (*planner_pdf)(const Planner& planner, const PdfSettings& settings);
 };
 
 inline constexpr const char* kPdfPrinterFile = "quovarines-pdf.so";
@@ -19,6 +24,6 @@ inline constexpr const char* kPdfPrinterPackage = "quovarines-pdf";
 
 // The planning as a PDF; a Failure naming the package to install when the
 // module is not there.
-std::string print_pdf(const Planner& planner);
+std::string print_pdf(const Planner& planner, const PdfSettings& settings);
 
 }  // namespace qv

@@ -7,6 +7,20 @@
 namespace qv {
 namespace {
 
+void mark_holidays(std::vector<PlannerMonth>& months, HolidayRegion region) {
+    const int base = months.front().year * 12 + months.front().month;
+    for (int year = months.front().year; year <= months.back().year; ++year) {
+        for (const PublicHoliday& h : public_holidays(year, region)) {
+            const int index = h.date.year * 12 + h.date.month - base;
+            if (index < 0 || index >= static_cast<int>(months.size())) continue;
+            // 1 May may be Ascension Day too.
+            std::string& name =
+                months[static_cast<std::size_t>(index)].days[h.date.day - 1].holiday;
+            name += name.empty() ? h.name : std::string(", ") + h.name;
+        }
+    }
+}
+
 std::vector<PlannerMonth> empty_months(const PlannerPeriod& p, const CivilDate& today) {
     std::vector<PlannerMonth> months;
     for (int y = p.first_year, m = p.first_month; y * 12 + m <= p.last_year * 12 + p.last_month;) {
@@ -33,8 +47,9 @@ std::vector<PlannerMonth> empty_months(const PlannerPeriod& p, const CivilDate& 
 }  // namespace
 
 Planner build_planner(const EventTable& table, const Settings& settings, const CivilDate& today,
-                      const PlannerPeriod& period) {
+                      const PlannerPeriod& period, const PlannerChoices& choices) {
     Planner planner{period, today, empty_months(period, today)};
+    mark_holidays(planner.months, choices.holidays);
     // A day on each side: in 1900, which the diary counts as a leap year, an
     // event of 29/2 runs on to the 1st of March of the real calendar.
     const CivilDate from{0, period.first_month, period.first_year};
@@ -46,7 +61,7 @@ Planner build_planner(const EventTable& table, const Settings& settings, const C
         const int index = on.year * 12 + on.month - base;
         if (index < 0 || index >= static_cast<int>(planner.months.size())) continue;
         PlannerDay& day = planner.months[static_cast<std::size_t>(index)].days[on.day - 1];
-        day.events.push_back({to_utf8(o.event.text), o.urgency});
+        day.events.push_back({to_utf8(o.event.text), choices.neutral ? std::nullopt : o.urgency});
         if (kind_of(o.event) == EventKind::feast) day.feast = true;
     }
     return planner;

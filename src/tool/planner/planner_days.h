@@ -10,6 +10,7 @@
 #include "dates/critical_window.h"
 #include "store/event_record.h"
 #include "store/settings.h"
+#include "tool/planner/planner_holidays.h"
 #include "tool/planner/planner_period.h"
 
 namespace qv {
@@ -23,9 +24,16 @@ struct PlannerDay {
     CivilDate date;
     int weekday = 0;  // 0 = Monday, as the planning's weeks begin
     bool weekend = false;
-    bool feast = false;  // Easter, Ascension Day or Pentecost falls on it
+    bool feast = false;   // Easter, Ascension Day or Pentecost falls on it
+    std::string holiday;  // the public holiday's name, empty on a working day
     bool today = false;
     std::vector<PlannerEvent> events;  // in date order, then table order
+};
+
+// What the person printing chose beside the period.
+struct PlannerChoices {
+    HolidayRegion holidays = HolidayRegion::france;
+    bool neutral = false;  // no critical window: weekends, holidays and today's frame only
 };
 
 struct PlannerMonth {
@@ -42,8 +50,8 @@ struct Planner {
 // Every day of the period, on the calendar other programs use: a dated event
 // on the day it runs on to, an anniversary or a feast on its date in each
 // year shown (29/2 on 1/3 in a common year), coloured as the list colours it
-// from `today`.
+// from `today` unless the choice is a neutral print.
 Planner build_planner(const EventTable& table, const Settings& settings, const CivilDate& today,
-                      const PlannerPeriod& period);
+                      const PlannerPeriod& period, const PlannerChoices& choices = {});
 
 }  // namespace qv

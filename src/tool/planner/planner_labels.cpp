@@ -1,16 +1,37 @@
 #include "tool/planner/planner_labels.h"
 
+#include "dates/day_number.h"
+
 namespace qv {
 
-bool any_urgency(const Planner& planner) {
-    for (const PlannerMonth& month : planner.months) {
-        for (const PlannerDay& day : month.days) {
-            for (const PlannerEvent& e : day.events) {
-                if (e.urgency) return true;
-            }
-        }
+const char* mark_name(Mark mark) {
+    static constexpr const char* names[kMarkCount] = {"week-end",     "jour férié", "fête mobile",
+                                                      "date du jour", "en retard",  "aujourd'hui",
+                                                      "à venir"};
+    return names[static_cast<std::size_t>(mark)];
+}
+
+Mark mark_of(Urgency urgency) {
+    switch (urgency) {
+        case Urgency::overdue:
+            return Mark::overdue;
+        case Urgency::today:
+            return Mark::of_the_day;
+        case Urgency::coming:
+            break;
     }
-    return false;
+    return Mark::coming;
+}
+
+void PageMarks::add(const PlannerDay& day) {
+    const auto mark = [this](Mark m) { used[static_cast<std::size_t>(m)] = true; };
+    if (day.weekend) mark(Mark::weekend);
+    if (!day.holiday.empty()) mark(Mark::holiday);
+    if (day.feast) mark(Mark::feast);
+    if (day.today) mark(Mark::today);
+    for (const PlannerEvent& e : day.events) {
+        if (e.urgency) mark(mark_of(*e.urgency));
+    }
 }
 
 const char* french_month_name(int month) {
@@ -26,14 +47,28 @@ const char* french_day_name(int weekday) {
     return weekday >= 0 && weekday < 7 ? names[weekday] : "";
 }
 
-const char* french_day_letter(int weekday) {
-    static constexpr const char* letters[] = {"L", "M", "M", "J", "V", "S", "D"};
+const char* french_day_letters(int weekday) {
+    static constexpr const char* letters[] = {"Lu", "Ma", "Me", "Je", "Ve", "Sa", "Di"};
     return weekday >= 0 && weekday < 7 ? letters[weekday] : "";
+}
+
+int iso_week(const CivilDate& date) {
+    const std::int64_t days = civil_days(date);
+    const int weekday = (civil_weekday(days) + 6) % 7;  // 0 = Monday
+    // The week's Thursday decides its year.
+    const CivilDate thursday = civil_from_days(days - weekday + 3);
+    return (day_of_year(thursday) - 1) / 7 + 1;
 }
 
 std::string more_label(std::size_t left_out) {
     std::string label = "+";  // piece by piece: GCC 12 -O3 warns wrongly on "+" + to_string
     label += std::to_string(left_out);
+    return label;
+}
+
+std::string week_label(const CivilDate& date) {
+    std::string label = "S";  // piece by piece, as more_label
+    label += std::to_string(iso_week(date));
     return label;
 }
 
