@@ -83,7 +83,7 @@ COMPLETE=_quovarin check "--help --version" quovarin -
 COMPLETE=_quovarin check "" quovarin C ""
 
 for name in quovarin quovarin-outil; do
-    complete -p $name | grep -q -- "-F _${name//-/_} $name\$" ||
+    [[ "$(complete -p $name)" == *"-F _${name//-/_} $name" ]] ||
         { echo "ÉCHEC : la complétion n'est pas déclarée pour $name" >&2; failures=$((failures + 1)); }
 done
 [ "$failures" -eq 0 ]

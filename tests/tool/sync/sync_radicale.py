@@ -1083,7 +1083,7 @@ def main():
     options = parser.parse_args()
     for program in ("vdirsyncer", "strace"):
         if not shutil.which(program):
-            print("%s missing: run scripts/setup" % program)
+            print("%s missing: run scripts/setup test" % program)
             return 1
     if subprocess.run(["strace", "-o", "/dev/null", "true"], capture_output=True).returncode:
         print("strace cannot trace here (ptrace refused): the kills need it")
