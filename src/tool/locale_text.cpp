@@ -1,6 +1,6 @@
 #include "tool/locale_text.h"
 
-#include "tool/verbs/file_format.h"
+#include "tool/file_format.h"
 
 namespace qv {
 namespace {

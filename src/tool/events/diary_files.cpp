@@ -2,8 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "dates/day_number.h"
-#include "store/files.h"
 #include "store/save_failure.h"
 #include "text/cp437.h"
 #include "text/system_reason.h"
@@ -86,9 +87,8 @@ InstanceLock lock_for_change(const std::string& folder, const std::string& refus
 }
 
 void save_changes(const std::string& folder, const EventTable& table, const Settings& settings,
-                  const std::string& refused, std::ostream& err) {
-    // The pair replaced stays at hand, as F10 leaves it, should the change be unwanted.
-    const SaveResult saved = write_files(folder, table, settings, KeepCopies::yes);
+                  KeepCopies copies, const std::string& refused, std::ostream& err) {
+    const SaveResult saved = write_files(folder, table, settings, copies);
     if (saved.saved()) return;
     if (saved.committed) {
         note(err, "attention : " + save_failure_text(saved) + " ; le changement est enregistré" +
@@ -98,6 +98,28 @@ void save_changes(const std::string& folder, const EventTable& table, const Sett
     throw Failure{"impossible d'écrire les fichiers dans le dossier " + quoted(folder) + ", " +
                   save_failure_text(saved) + " ; " + refused +
                   " (les anciens fichiers sont restés intacts)"};
+}
+
+void make_diary_folder(const std::string& folder, const std::string& refused) {
+    if (::mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST) return;
+    const int err = errno;
+    const std::string why =
+        err == EACCES || err == EPERM ? "écriture refusée dans le dossier" : system_reason(err);
+    throw Failure{"impossible de créer le dossier " + quoted(folder) + ", " + folder + " : " + why +
+                  " ; " + refused};
+}
+
+Loaded new_pair(const std::string& folder, const std::string& refused) {
+    for (const char* name : {kDataFileName, kIndexFileName}) {
+        // Anything under the name, even a link to nowhere, is something not to replace.
+        struct stat st;
+        if (::lstat((folder + "/" + name).c_str(), &st) == 0)
+            throw Failure{std::string(name) + " existe déjà dans le dossier " + quoted(folder) +
+                          " ; " + refused};
+    }
+    Loaded l;
+    renew_table(*l.table, l.settings);
+    return l;
 }
 
 std::string event_line(const EventRecord& e) {

@@ -2,27 +2,22 @@
 // the terminal.
 #include <ostream>
 
-#include "tool/events/diary_files.h"
+#include "tool/file_format.h"
 #include "tool/output/output_file.h"
 #include "tool/output/tool_output.h"
 #include "tool/planner/planner_days.h"
 #include "tool/planner/planner_html.h"
 #include "tool/planner/planner_pdf.h"
 #include "tool/planner/planner_text.h"
-#include "tool/verbs/file_format.h"
+#include "tool/tool_errors.h"
 #include "tool/verbs/verbs.h"
 
 namespace qv {
+namespace {
 
-int planning(const ToolOptions& o, ToolStreams& io) {
-    if (!o.output.empty() && is_diary_file(o.folder, o.output))
-        throw Failure{diary_file_refusal(o.output, "le planning")};
-    const PlannerFormat format = planner_format_of(o);
-    if (format == PlannerFormat::pdf && o.output.empty() && io.out_is_terminal)
-        throw Failure{"un PDF ne s'affiche pas dans le terminal : donnez --sortie FICHIER.pdf"};
+int write_planner(const ToolOptions& o, PlannerFormat format, const VerbDiary& d, ToolStreams& io) {
     const CivilDate today = today_of(o);
-    const Loaded l = load(o.folder, false);
-    const Planner planner = build_planner(*l.table, l.settings, today,
+    const Planner planner = build_planner(d.table, d.settings, today,
                                           o.planner_period.value_or(year_period(today.year)));
     const std::string content = format == PlannerFormat::pdf ? planner_pdf(planner)
                                 : format == PlannerFormat::html
@@ -31,6 +26,18 @@ int planning(const ToolOptions& o, ToolStreams& io) {
                                                    o.output.empty() ? io.charset : LocaleCharset{});
     write_output(o.output, content, io);
     return 0;
+}
+
+}  // namespace
+
+VerbWork planning(const ToolOptions& o, ToolStreams& io) {
+    if (!o.output.empty() && is_diary_file(o.folder, o.output))
+        throw Failure{diary_file_refusal(o.output, "le planning")};
+    const PlannerFormat format = planner_format_of(o);
+    if (format == PlannerFormat::pdf && o.output.empty() && io.out_is_terminal)
+        throw Failure{"un PDF ne s'affiche pas dans le terminal : donnez --sortie FICHIER.pdf"};
+    return
+        [&o, format](VerbDiary& d, ToolStreams& out) { return write_planner(o, format, d, out); };
 }
 
 }  // namespace qv

@@ -7,6 +7,7 @@
 #include "tool/events/occurrences.h"
 #include "tool/events/text_match.h"
 #include "tool/output/tool_output.h"
+#include "tool/tool_errors.h"
 #include "tool/verbs/verbs.h"
 
 namespace qv {
@@ -21,26 +22,22 @@ std::string lines_of(const EventTable& table, const std::vector<int>& slots,
     return out;
 }
 
-}  // namespace
-
-int delete_events(const ToolOptions& o, ToolStreams& io) {
-    if (!o.event_date && !o.text_words)
-        throw UsageError{"supprimer attend --jour JJ/MM/AAAA, --texte MOTS ou les deux"};
-    std::vector<std::string> words;
-    if (o.text_words) {
-        words = search_words({*o.text_words});
-        if (words.empty()) throw UsageError{"--texte attend au moins un mot"};
-    }
-    const InstanceLock lock = lock_for_change(o.folder, kNothingDeleted);
-    Loaded l = load(o.folder, !o.dry_run, &io.err);
-    EventTable& table = *l.table;
-
+// The slots of the events chosen by the options.
+std::vector<int> chosen_slots(const ToolOptions& o, const std::vector<std::string>& words,
+                              const EventTable& table) {
     std::vector<int> chosen;
     for (int i = 1; i <= table.event_count; ++i) {
         if (o.event_date && !falls_on(table[i], *o.event_date)) continue;
         if (!holds_all_words(table[i].text, words)) continue;
         chosen.push_back(i);
     }
+    return chosen;
+}
+
+int delete_chosen(const ToolOptions& o, const std::vector<std::string>& words, VerbDiary& d,
+                  ToolStreams& io) {
+    EventTable& table = d.table;
+    const std::vector<int> chosen = chosen_slots(o, words, table);
     const std::string count = std::to_string(chosen.size());
     if (chosen.empty()) throw Failure{"aucun événement ne correspond ; " + kNothingDeleted};
     if (chosen.size() > 1 && !o.all) {
@@ -62,9 +59,24 @@ int delete_events(const ToolOptions& o, ToolStreams& io) {
     for (const int n : chosen) empty_record(table[n], 0);
     table.event_count = static_cast<std::int16_t>(table.event_count - chosen.size());
     sort_by_day_number(table);
-    save_changes(o.folder, table, l.settings, kNothingDeleted, io.err);
+    d.changed = true;
     io.out << count + " événement(s) supprimé(s) :\n" + deleted;
     return 0;
+}
+
+}  // namespace
+
+VerbWork delete_events(const ToolOptions& o, ToolStreams&) {
+    if (!o.event_date && !o.text_words)
+        throw UsageError{"supprimer attend --jour JJ/MM/AAAA, --texte MOTS ou les deux"};
+    std::vector<std::string> words;
+    if (o.text_words) {
+        words = search_words({*o.text_words});
+        if (words.empty()) throw UsageError{"--texte attend au moins un mot"};
+    }
+    return [&o, words = std::move(words)](VerbDiary& d, ToolStreams& io) {
+        return delete_chosen(o, words, d, io);
+    };
 }
 
 }  // namespace qv
