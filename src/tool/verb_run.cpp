@@ -39,9 +39,8 @@ int run_writer(const VerbEntry& verb, const VerbWork& work, const ToolOptions& o
     VerbDiary diary{o.folder, *l.table, l.settings, false, {}};
     diary.save = [&](const std::string& refused) {
         if (o.dry_run) return;
-        // The pair replaced stays at hand, as F10 leaves it, should the change be unwanted.
-        save_changes(o.folder, *l.table, l.settings, creating ? KeepCopies::no : KeepCopies::yes,
-                     refused, io.err);
+        save_changes(o.folder, *l.table, l.settings,
+                     creating ? SavedPair::created : SavedPair::replaced, refused, io.err);
         committed = true;
         diary.changed = false;
     };

@@ -87,8 +87,11 @@ InstanceLock lock_for_change(const std::string& folder, const std::string& refus
 }
 
 void save_changes(const std::string& folder, const EventTable& table, const Settings& settings,
-                  KeepCopies copies, const std::string& refused, std::ostream& err) {
-    const SaveResult saved = write_files(folder, table, settings, copies);
+                  SavedPair pair, const std::string& refused, std::ostream& err) {
+    const bool replacing = pair == SavedPair::replaced;
+    // The pair replaced stays at hand, as F10 leaves it, should the change be unwanted.
+    const SaveResult saved =
+        write_files(folder, table, settings, replacing ? KeepCopies::yes : KeepCopies::no);
     if (saved.saved()) return;
     if (saved.committed) {
         note(err, "attention : " + save_failure_text(saved) + " ; le changement est enregistré" +
@@ -97,7 +100,7 @@ void save_changes(const std::string& folder, const EventTable& table, const Sett
     }
     throw Failure{"impossible d'écrire les fichiers dans le dossier " + quoted(folder) + ", " +
                   save_failure_text(saved) + " ; " + refused +
-                  " (les anciens fichiers sont restés intacts)"};
+                  (replacing ? " (les anciens fichiers sont restés intacts)" : "")};
 }
 
 void make_diary_folder(const std::string& folder, const std::string& refused) {

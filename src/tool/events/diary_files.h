@@ -8,7 +8,6 @@
 #include <string>
 
 #include "store/event_record.h"
-#include "store/files.h"
 #include "store/instance_lock.h"
 #include "store/settings.h"
 #include "tool/tool_errors.h"
@@ -30,12 +29,16 @@ Loaded load(const std::string& folder, bool for_writing, std::ostream* notes = n
 InstanceLock lock_for_change(const std::string& folder, const std::string& refused,
                              int busy_status = 1);
 
-// The one way the companion saves: replaces the pair, the old one kept as
-// "~" copies when `copies` says so; `refused` ends the message when nothing
-// changed. A failure once the change is committed is only noted on `err`:
-// the change is saved, and a retry would make it twice.
+enum class SavedPair {
+    replaced,  // the old pair becomes the "~" copies
+    created,   // there was none
+};
+
+// The one way the companion saves the pair; `refused` ends the message when
+// nothing changed. A failure once the change is committed is only noted on
+// `err`: the change is saved, and a retry would make it twice.
 void save_changes(const std::string& folder, const EventTable& table, const Settings& settings,
-                  KeepCopies copies, const std::string& refused, std::ostream& err);
+                  SavedPair pair, const std::string& refused, std::ostream& err);
 
 // The folder of a diary to create, made when it is missing (its parent must
 // be there); a Failure ending with `refused` when it cannot be.
