@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/events.h"
+#include "support/scoped_env.h"
 #include "support/shell.h"
 #include "support/small_disk.h"
 #include "support/temp_folder.h"
@@ -219,6 +220,19 @@ TEST_F(SystemFailuresTest, AReadOnlyFolder) {
          },
          "impossible : écriture refusée ; la prochaine synchronisation reprendra"},
     });
+}
+
+// The reminders' state folder of the first case, where its lock cannot be opened.
+TEST_F(SystemFailuresTest, ARemindersLockThatCannotBeOpened) {
+    const test::ScopedEnv state("XDG_STATE_HOME", root.file("cas1/etat").c_str());
+    check({{"rappels with a state folder it may not read",
+            [](const Diary& d) {
+                ::mkdir(d.file("etat").c_str(), 0777);
+                ::chmod(d.file("etat").c_str(), 0777);
+                ::mkdir(d.file("etat/quovarines").c_str(), 0300);
+            },
+            [](const Diary&) { return Args{"rappels"}; },
+            "/etat/quovarines » impossible : accès refusé ; aucun rappel envoyé"}});
 }
 
 TEST_F(SystemFailuresTest, AFullDisk) {
