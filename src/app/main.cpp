@@ -16,17 +16,16 @@ int main(int argc, char** argv) {
     qv::Console console(terminal);
     std::vector<std::string> args(argv + 1, argv + argc);
     int status = 0;
-    std::string after_exit;
-    const qv::PairStamp before = qv::pair_stamp(".");
+    qv::ProgramEnd end;
     try {
-        status = qv::run_program(console, args, ".", &after_exit);
+        status = qv::run_program(console, args, ".", &end);
     } catch (const qv::ProgramExit& exit) {
         status = exit.status;
     }
     console.finish(status);
-    std::fputs(terminal.for_terminal(after_exit).c_str(), stderr);
+    std::fputs(terminal.for_terminal(end.message).c_str(), stderr);
     // Lock released and terminal restored: the user's sync may now take the diary.
-    if (!(qv::pair_stamp(".") == before))
+    if (end.pair_replaced)
         std::fputs(terminal.for_terminal(qv::start_after_save_command(".")).c_str(), stderr);
     return status;
 }
