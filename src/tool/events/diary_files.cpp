@@ -22,8 +22,11 @@ std::string describe_io(const IoFailure& f) {
 
 void check_folder(const std::string& folder) {
     struct stat st;
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        throw Failure{"dossier " + quoted(folder) + " introuvable"};
+    const bool found = ::stat(folder.c_str(), &st) == 0;
+    // A folder there but unreadable is not a missing one: its reason is said.
+    if (!found && errno != ENOENT && errno != ENOTDIR)
+        throw Failure{"dossier " + quoted(folder) + " inaccessible : " + system_reason(errno)};
+    if (!found || !S_ISDIR(st.st_mode)) throw Failure{"dossier " + quoted(folder) + " introuvable"};
 }
 
 }  // namespace

@@ -172,6 +172,16 @@ TEST_F(SystemFailuresTest, AnUnreadableFile) {
              return Args{"supprimer", "--texte", "noe"};
          },
          "impossible d'ouvrir"},
+        {"liste of a diary behind a folder it may not search",
+         [](const Diary& d) {
+             ::mkdir(d.file("ferme").c_str(), 0700);
+             ::mkdir(d.file("ferme/agenda").c_str(), 0700);
+             ::chmod(d.file("ferme").c_str(), 0666);
+         },
+         [](const Diary& d) {
+             return Args{"--dossier", d.file("ferme/agenda"), "liste"};
+         },
+         "ferme/agenda » inaccessible : accès refusé"},
         {"sync with an unreadable file in the vdir",
          [&](const Diary& d) { unreadable(d.vdir() + "/vacances.ics"); },
          [](const Diary& d) {
