@@ -9,9 +9,9 @@
 #include "tool/events/diary_location.h"
 #include "tool/help_text.h"
 #include "tool/locale_text.h"
-#include "tool/output/printable.h"
-#include "tool/output/tool_output.h"
+#include "tool/printable.h"
 #include "tool/tool_errors.h"
+#include "tool/tool_notes.h"
 #include "tool/verb_run.h"
 #include "tool/verb_table.h"
 

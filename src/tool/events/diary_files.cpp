@@ -9,7 +9,7 @@
 #include "text/cp437.h"
 #include "text/system_reason.h"
 #include "tool/events/date_text.h"
-#include "tool/output/tool_output.h"
+#include "tool/tool_notes.h"
 
 namespace qv {
 namespace {

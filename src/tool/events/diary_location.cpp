@@ -7,8 +7,8 @@
 #include "config/user_config.h"
 #include "store/files.h"
 #include "store/pair_paths.h"
-#include "tool/output/tool_output.h"
 #include "tool/tool_errors.h"
+#include "tool/tool_notes.h"
 
 namespace qv {
 namespace {

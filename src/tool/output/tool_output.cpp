@@ -4,7 +4,6 @@
 #include <ostream>
 
 #include "tool/output/output_file.h"
-#include "tool/output/printable.h"
 #include "tool/tool_errors.h"
 
 namespace qv {
@@ -23,10 +22,6 @@ void write_output(const std::string& path, const std::string& content, ToolStrea
     if (const auto err = replace_file(path, content))
         throw Failure{"écriture de " + quoted(path) + " impossible : " + *err +
                       " ; le fichier n'a pas changé"};
-}
-
-void note(std::ostream& err, const std::string& what) {
-    err << "quovarin-outil : note : " << printable(what) << "\n";
 }
 
 }  // namespace qv

@@ -6,7 +6,7 @@
 #include "text/closest_text.h"
 #include "text/cp437.h"
 #include "tool/output/event_output.h"
-#include "tool/output/printable.h"
+#include "tool/printable.h"
 
 namespace qv {
 namespace {

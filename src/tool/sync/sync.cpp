@@ -17,12 +17,12 @@
 #include "files/posix_file.h"
 #include "store/pair_paths.h"
 #include "text/system_reason.h"
-#include "tool/output/printable.h"
-#include "tool/output/tool_output.h"
+#include "tool/printable.h"
 #include "tool/sync/sync_plan.h"
 #include "tool/sync/sync_state.h"
 #include "tool/sync/vdir.h"
 #include "tool/tool_errors.h"
+#include "tool/tool_notes.h"
 
 namespace qv {
 namespace {

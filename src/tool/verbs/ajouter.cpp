@@ -12,7 +12,7 @@
 #include "tool/events/diary_files.h"
 #include "tool/events/import_plan.h"
 #include "tool/events/import_text.h"
-#include "tool/output/tool_output.h"
+#include "tool/tool_notes.h"
 #include "tool/verbs/verbs.h"
 
 namespace qv {

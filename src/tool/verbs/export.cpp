@@ -7,6 +7,7 @@
 #include "tool/output/output_file.h"
 #include "tool/output/tool_output.h"
 #include "tool/tool_errors.h"
+#include "tool/tool_notes.h"
 #include "tool/verbs/verbs.h"
 
 namespace qv {

@@ -14,8 +14,8 @@
 #include "tool/events/incoming_event.h"
 #include "tool/events/text_encoding.h"
 #include "tool/file_format.h"
-#include "tool/output/tool_output.h"
 #include "tool/tool_errors.h"
+#include "tool/tool_notes.h"
 #include "tool/verbs/verbs.h"
 
 namespace qv {

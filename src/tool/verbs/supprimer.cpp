@@ -6,7 +6,6 @@
 #include "tool/events/diary_files.h"
 #include "tool/events/occurrences.h"
 #include "tool/events/text_match.h"
-#include "tool/output/tool_output.h"
 #include "tool/tool_errors.h"
 #include "tool/verbs/verbs.h"
 
