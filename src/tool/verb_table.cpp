@@ -13,7 +13,8 @@ constexpr VerbEntry kVerbs[] = {
      "ligne, dans l'ordre des dates",
      agenda, DiaryAccess::read},
     {"export", "", 0, 0, nullptr, Completion::nothing,
-     "écrit les événements en iCalendar (.ics) ou en CSV", export_events, DiaryAccess::read},
+     "écrit les événements en iCalendar (.ics) ou en CSV", export_events, DiaryAccess::read, "", 1,
+     false, export_writes_utf8},
     {"import", "FICHIER", 1, 1, "import attend un seul fichier (« - » pour l'entrée standard)",
      Completion::calendar_files,
      "ajoute les événements d'un fichier iCalendar ou CSV (« - » : l'entrée standard)",
@@ -22,14 +23,14 @@ constexpr VerbEntry kVerbs[] = {
      Completion::nothing,
      "ajoute un événement (JJ/MM pour un anniversaire, texte commençant par « * » ; PAQUES, "
      "ASCENSION, PENTECOTE sans date)",
-     add_event, DiaryAccess::change, "rien n'a été ajouté"},
+     add_event, DiaryAccess::change, "rien n'a été ajouté", 1, true},
     {"liste", "", 0, 0, nullptr, Completion::nothing,
      "les événements de --de à --a (par défaut les 30 jours à venir)", list_events,
      DiaryAccess::read},
     {"chercher", "MOT...", 1, -1, "chercher attend au moins un mot", Completion::nothing,
      "les événements dont le texte contient tous les mots (majuscules et accents "
      "indifférents ; code 1 si aucun)",
-     search_events, DiaryAccess::read},
+     search_events, DiaryAccess::read, "", 1, true},
     {"supprimer", "", 0, 0, nullptr, Completion::nothing,
      "supprime les événements choisis par --jour et --texte", delete_events, DiaryAccess::change,
      "rien n'a été supprimé"},
@@ -47,7 +48,7 @@ constexpr VerbEntry kVerbs[] = {
     {"planning", "", 0, 0, nullptr, Completion::nothing,
      "l'année sur une page (ou des mois, une page chacun) à imprimer, en PDF ou en HTML, ou les "
      "mois en grille dans le terminal",
-     planning, DiaryAccess::read},
+     planning, DiaryAccess::read, "", 1, false, planning_writes_utf8},
 };
 
 constexpr OptionEntry kOptions[] = {

@@ -30,6 +30,11 @@ struct VerbEntry {
     DiaryAccess access;
     const char* refused = "";  // ends a refusal's message: "rien n'a été ajouté"
     int busy_status = 1;       // when the diary is held by another program
+    // The operands are typed words, read in the locale's character set; else
+    // names of files or folders, whose bytes are kept.
+    bool word_operands = false;
+    // Writes UTF-8 whatever the locale (iCalendar, a PDF); nullptr: never.
+    bool (*writes_utf8)(const ToolOptions&) = nullptr;
 };
 
 // Sets an option's value into the options; a message when it is not one.

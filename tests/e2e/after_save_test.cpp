@@ -40,6 +40,15 @@ class AfterSave : public ::testing::Test {
         o.extra_env = {{"XDG_CONFIG_HOME", config.path()}};
         return o;
     }
+    // What a session that saves at once and quits leaves on the screen.
+    std::string saving_session() const {
+        PtyTerminal t(run_options());
+        EXPECT_TRUE(wait_for_list(t, 0)) << t.screen_text();
+        t.press(Key::f8);
+        t.press(Key::esc);
+        EXPECT_EQ(t.wait_exit(), 0) << t.screen_text();
+        return t.screen_text();
+    }
     // The report, once the detached command has written it.
     std::string report(int timeout_ms) const {
         const auto deadline =
@@ -71,13 +80,8 @@ TEST_F(AfterSave, NotStartedWithoutASaveNorFromAFileOthersMayChange) {
         ASSERT_EQ(t.wait_exit(), 0) << t.screen_text();
     }
     ::chmod(config.file("quovarines/quovarines.conf").c_str(), 0666);
-    PtyTerminal t(run_options());
-    ASSERT_TRUE(wait_for_list(t, 0)) << t.screen_text();
-    t.press(Key::f8);
-    t.press(Key::esc);
-    ASSERT_EQ(t.wait_exit(), 0) << t.screen_text();
-    EXPECT_NE(t.screen_text().find("apres_enregistrement non lancé"), std::string::npos)
-        << t.screen_text();
+    const std::string screen = saving_session();
+    EXPECT_NE(screen.find("apres_enregistrement non lancé"), std::string::npos) << screen;
     // A command started at all would have written by now.
     EXPECT_EQ(report(500), "");
 }
@@ -152,13 +156,8 @@ TEST_F(AfterSave, NeverTakenFromAFolderOthersMayRenameIn) {
         while (!stop) ::renameat2(AT_FDCWD, conf.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE);
     });
     for (int session = 0; session < 4; ++session) {
-        PtyTerminal t(run_options());
-        ASSERT_TRUE(wait_for_list(t, 0)) << t.screen_text();
-        t.press(Key::f8);
-        t.press(Key::esc);
-        ASSERT_EQ(t.wait_exit(), 0) << t.screen_text();
-        EXPECT_NE(t.screen_text().find("apres_enregistrement non lancé"), std::string::npos)
-            << t.screen_text();
+        const std::string screen = saving_session();
+        EXPECT_NE(screen.find("apres_enregistrement non lancé"), std::string::npos) << screen;
     }
     stop = true;
     swapper.join();

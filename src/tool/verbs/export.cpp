@@ -30,6 +30,10 @@ int write_events(const ToolOptions& o, const EventTable& table, ToolStreams& io)
 
 }  // namespace
 
+bool export_writes_utf8(const ToolOptions& o) {
+    return o.output.empty();  // iCalendar and CSV are UTF-8
+}
+
 VerbWork export_events(const ToolOptions& o, ToolStreams&) {
     if (!o.output.empty() && is_diary_file(o.folder, o.output))
         throw Failure{diary_file_refusal(o.output, "l'export")};

@@ -30,6 +30,11 @@ int write_planner(const ToolOptions& o, PlannerFormat format, const VerbDiary& d
 
 }  // namespace
 
+bool planning_writes_utf8(const ToolOptions& o) {
+    // A PDF's bytes and an HTML page that says it is UTF-8 pass as they are.
+    return o.output.empty() && planner_format_of(o) != PlannerFormat::text;
+}
+
 VerbWork planning(const ToolOptions& o, ToolStreams& io) {
     if (!o.output.empty() && is_diary_file(o.folder, o.output))
         throw Failure{diary_file_refusal(o.output, "le planning")};

@@ -21,4 +21,8 @@ VerbWork create_diary(const ToolOptions& o, ToolStreams& io);
 VerbWork send_reminders(const ToolOptions& o, ToolStreams& io);
 VerbWork planning(const ToolOptions& o, ToolStreams& io);
 
+// Whether what these write on standard output is UTF-8 whatever the locale.
+bool export_writes_utf8(const ToolOptions& o);
+bool planning_writes_utf8(const ToolOptions& o);
+
 }  // namespace qv
