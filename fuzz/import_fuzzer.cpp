@@ -7,8 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "tool/calendar_files/csv_events.h"
+#include "tool/calendar_files/icalendar_events.h"
 #include "tool/events/import_plan.h"
-#include "tool/events/incoming_event.h"
 #include "tool/events/text_encoding.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

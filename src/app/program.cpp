@@ -25,7 +25,7 @@ std::unique_ptr<State> allocate_state(Console& c) {
     try {
         return std::make_unique<State>();
     } catch (const std::bad_alloc&) {
-        runtime_error_stop(c, {203, "allocation de la table"});
+        runtime_error_stop(c, {0, "allocation de la table", IoKind::no_memory});
     }
 }
 

@@ -100,6 +100,24 @@ void report_recovery(Console& c, State& st, Recovery recovery) {
     draw_main_menu_lines(c, st);
 }
 
+namespace {
+
+// The run-time error's number, also the exit status: 100 for a file cut
+// short, 203 for want of memory, else the system's error number.
+int stop_code(const IoFailure& failure) {
+    switch (failure.kind) {
+        case IoKind::short_read:
+            return 100;
+        case IoKind::no_memory:
+            return 203;
+        case IoKind::system:
+            break;
+    }
+    return failure.error;
+}
+
+}  // namespace
+
 void runtime_error_stop(Console& c, const IoFailure& failure) {
     Screen& s = c.screen;
     const Rect full{};
@@ -108,9 +126,10 @@ void runtime_error_stop(Console& c, const IoFailure& failure) {
         clear_full_screen(s);
     }
     char code[8];
-    std::snprintf(code, sizeof code, "%03d", failure.code);
+    const int status = stop_code(failure);
+    std::snprintf(code, sizeof code, "%03d", status);
     write_line(c, "Runtime error " + std::string(code) + " at " + to_cp437(failure.location) + ".");
-    c.halt(failure.code);
+    c.halt(status);
 }
 
 }  // namespace qv

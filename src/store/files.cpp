@@ -15,15 +15,18 @@
 namespace qv {
 namespace {
 
-constexpr int kShortRead = 100;
 constexpr std::size_t kIndexSize = 8;
 
 std::string record_location(int record) {
     return std::string(kDataFileName) + ", enregistrement " + std::to_string(record);
 }
 
-LoadResult read_failure(int code, std::string location) {
-    return {LoadStatus::io_error, {code, std::move(location)}, 0};
+LoadResult read_failure(int err, std::string location) {
+    return {LoadStatus::io_error, {err, std::move(location)}, 0};
+}
+
+LoadResult short_read(std::string location) {
+    return {LoadStatus::io_error, {0, std::move(location), IoKind::short_read}, 0};
 }
 
 bool is_regular(int fd) {
@@ -72,7 +75,7 @@ LoadResult read_pair(const std::string& data_path, const std::string& index_path
     std::array<std::uint8_t, kIndexSize> raw{};
     const long got = read_full(index.get(), raw.data(), raw.size());
     if (got < 0) return read_failure(errno, kIndexFileName);
-    if (static_cast<std::size_t>(got) < raw.size()) return read_failure(kShortRead, kIndexFileName);
+    if (static_cast<std::size_t>(got) < raw.size()) return short_read(kIndexFileName);
     if (held) {
         held->index = std::move(index);
     } else if (const int err = index.close()) {
@@ -86,7 +89,7 @@ LoadResult read_pair(const std::string& data_path, const std::string& index_path
     for (int i = 1; i <= count; ++i) {
         const long n = read_full(data.get(), record.data(), record.size());
         if (n < 0) return read_failure(errno, record_location(i));
-        if (n < kRecordSize) return read_failure(kShortRead, record_location(i));
+        if (n < kRecordSize) return short_read(record_location(i));
         table[i] = decode_record(record);
     }
     if (held) {
@@ -104,7 +107,7 @@ LoadResult read_pair(const std::string& data_path, const std::string& index_path
 
 // Opened for reading alone, a file the user may not write can still be shown.
 bool write_refused(const LoadResult& r) {
-    const int err = r.failure.code;
+    const int err = r.failure.error;
     return r.status == LoadStatus::open_refused && (err == EACCES || err == EPERM || err == EROFS);
 }
 

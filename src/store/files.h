@@ -14,17 +14,24 @@ namespace qv {
 inline constexpr const char* kDataFileName = "quovarin.don";
 inline constexpr const char* kIndexFileName = "quovarin.idx";
 
-// A failure that ends the program with a run-time error stop: `code` is 100
-// for a short read, 101 for a short write, else the system's error number.
+// What failed with a file, and where: the system's error number, or a named
+// kind where the system gave none.
+enum class IoKind {
+    system,      // see error
+    short_read,  // the file ends before what it must hold
+    no_memory,   // the table itself could not be made
+};
+
 struct IoFailure {
-    int code = 0;
+    int error = 0;  // the errno; 0 for a kind of its own
     std::string location;
+    IoKind kind = IoKind::system;
 };
 
 enum class LoadStatus {
     loaded,
     open_failed,   // either file missing: the pair is to be made anew
-    open_refused,  // an open failed otherwise: failure.code is the errno, location the file
+    open_refused,  // an open failed otherwise: failure.error is the errno, location the file
     bad_count,     // event_count outside 0..MAX_EVENTS
     not_regular,   // failure.location names the file that is a FIFO, device or folder
     io_error,      // see failure
@@ -58,7 +65,6 @@ enum class SaveStatus {
 struct SaveResult {
     SaveStatus status = SaveStatus::saved;
     IoFailure failure;  // location: the name of the file that failed
-    int error = 0;      // the system's error number
     SaveStep step = SaveStep::none;
     std::string path;  // what the failed step worked on
     // On a failure: the new pair is nevertheless the committed one, as every

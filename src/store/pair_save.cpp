@@ -21,21 +21,14 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr int kShortWrite = 101;
 constexpr std::size_t kDataSize = std::size_t{MAX_EVENTS} * kRecordSize;
 constexpr const char* kDataCopyName = "quovarin.don~";
 constexpr const char* kIndexCopyName = "quovarin.idx~";
 
-// A write refused for want of room is a write cut short; other errors keep their code.
-int write_failure_code(int err) {
-    return (err == ENOSPC || err == EFBIG || err == EDQUOT) ? kShortWrite : err;
-}
-
 SaveResult failure(SaveStep step, int err, const char* name, std::string path) {
     const bool made = step == SaveStep::write || step == SaveStep::rename;
     return {made ? SaveStatus::io_error : SaveStatus::create_failed,
-            {made ? write_failure_code(err) : err, name},
-            err,
+            {err, name},
             step,
             std::move(path)};
 }

@@ -31,7 +31,7 @@ int make_new_folder(const std::string& base, const std::string& stamp, std::stri
 }
 
 SaveResult refused(int err, const std::string& path) {
-    return {SaveStatus::create_failed, {err, path}, err, SaveStep::create, path};
+    return {SaveStatus::create_failed, {err, path}, SaveStep::create, path};
 }
 
 }  // namespace

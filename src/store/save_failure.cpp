@@ -18,10 +18,9 @@ std::string no_space(const std::string& path) {
     return "disque plein";
 }
 
-std::string reason(const SaveResult& r) {
-    const int err = r.error;
-    if (err == ENOSPC) return no_space(r.path);
-    switch (r.step) {
+std::string reason(int err, SaveStep step, const std::string& path) {
+    if (err == ENOSPC) return no_space(path);
+    switch (step) {
         case SaveStep::check:
             if (err == EACCES) return "fichier protégé en écriture";
             if (err == EPERM) return "fichier d'un autre dans un dossier partagé (sticky)";
@@ -29,12 +28,12 @@ std::string reason(const SaveResult& r) {
         case SaveStep::create:
             if (err == EACCES || err == EPERM) return "écriture refusée dans le dossier";
             if (err == EEXIST)
-                return "« " + base_of(r.path) + " » prend la place du fichier temporaire";
+                return "« " + base_of(path) + " » prend la place du fichier temporaire";
             break;
         case SaveStep::rename:
             if (err == EACCES || err == EPERM) return "remplacement refusé par le dossier";
             if (err == EISDIR || err == ENOTEMPTY || err == EEXIST)
-                return "« " + base_of(r.path) + " » est un dossier";
+                return "« " + base_of(path) + " » est un dossier";
             break;
         case SaveStep::none:
         case SaveStep::write:
@@ -47,11 +46,15 @@ std::string reason(const SaveResult& r) {
 }  // namespace
 
 std::string save_failure_text(const SaveResult& result) {
-    return result.failure.location + " : " + reason(result);
+    return result.failure.location + " : " + reason(result.failure.error, result.step, result.path);
+}
+
+std::string replace_failure_text(const std::string& path, int err, SaveStep step) {
+    return path + " : " + reason(err, step, path);
 }
 
 std::string open_failure_text(const LoadResult& result) {
-    const int err = result.failure.code;
+    const int err = result.failure.error;
     const std::string why = err == EACCES || err == EPERM ? "lecture refusée" : system_reason(err);
     return result.failure.location + " : " + why;
 }

@@ -7,9 +7,9 @@
 #include <cstdio>
 
 #include "dates/day_number.h"
-#include "store/child_process.h"
 #include "store/files.h"
 #include "store/instance_lock.h"
+#include "support/child_process.h"
 #include "support/events.h"
 #include "support/interrupted_save.h"
 #include "support/screen_test.h"

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
+
+#include "support/scoped_env.h"
 
 namespace qv {
 namespace {
@@ -46,24 +47,21 @@ TEST(TerminalRefusal, NamesWhatIsWrongFirst) {
 
 TEST(TerminalRefusal, TheEntriesOfRealTerminalsAreReadAsTheyAre) {
     // Read from this machine's terminfo, through the same look as at start-up.
-    const char* const saved = std::getenv("TERM");
-    const std::string term_before = saved ? saved : "";
     struct Case {
         const char* term;
         bool known, addresses_cursor;
     };
     for (const Case& c : {Case{"xterm-256color", true, true}, Case{"vt100", true, true},
                           Case{"dumb", true, false}, Case{"no-such-terminal", false, false}}) {
-        setenv("TERM", c.term, 1);
+        const test::ScopedEnv term("TERM", c.term);
         const TerminalFacts facts = read_terminal_facts();
         EXPECT_EQ(facts.known, c.known) << c.term;
         if (c.known) {
             EXPECT_EQ(facts.addresses_cursor, c.addresses_cursor) << c.term;
         }
     }
-    unsetenv("TERM");
+    const test::ScopedEnv no_term("TERM", nullptr);
     EXPECT_FALSE(read_terminal_facts().term);
-    if (saved) setenv("TERM", term_before.c_str(), 1);
 }
 
 TEST(EscapeDelay, FollowsEscdelayWhenItIsAWholeNumber) {

@@ -10,12 +10,12 @@
 #include <vterm.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <stdexcept>
 
+#include "support/child_process.h"
 #include "text/cp437.h"
 
 namespace qv::e2e {
@@ -69,14 +69,7 @@ std::string key_sequence(const std::string& term, Key key) {
     const auto id = std::make_pair(term, key);
     if (const auto found = cache.find(id); found != cache.end()) return found->second;
     const std::string command = "tput -T '" + term + "' " + capability_name(key);
-    std::string sequence;
-    if (FILE* out = popen(command.c_str(), "r")) {
-        char buffer[64];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, out)) > 0) sequence.append(buffer, n);
-        pclose(out);
-    }
-    return cache[id] = sequence;
+    return cache[id] = test::run_shell(command).out;
 }
 
 std::optional<pid_t> child_of(pid_t parent) {

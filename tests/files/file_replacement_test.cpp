@@ -9,8 +9,8 @@
 
 #include <csignal>
 
-#include "store/child_process.h"
 #include "store/files.h"
+#include "support/child_process.h"
 #include "support/events.h"
 #include "support/temp_folder.h"
 

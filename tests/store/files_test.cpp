@@ -6,9 +6,9 @@
 
 #include <cstring>
 
-#include "store/child_process.h"
 #include "store/record_printer.h"
 #include "store/save_failure.h"
+#include "support/child_process.h"
 #include "support/temp_folder.h"
 
 namespace qv {
@@ -161,7 +161,7 @@ TEST(Files, ShortFilesAreRunTimeErrorsWithCode100) {
         Settings settings;
         const LoadResult r = read_files(f.path(), table, settings);
         EXPECT_EQ(r.status, LoadStatus::io_error) << c.what;
-        EXPECT_EQ(r.failure.code, 100) << c.what;
+        EXPECT_EQ(r.failure.kind, IoKind::short_read) << c.what;
         EXPECT_EQ(r.failure.location, c.location) << c.what;
         EXPECT_EQ(read_pair(f), before) << c.what;
     }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include "store/child_process.h"
+#include "support/child_process.h"
 #include "support/temp_folder.h"
 
 namespace qv {

@@ -8,9 +8,9 @@
 #include <chrono>
 #include <fstream>
 
-#include "store/child_process.h"
 #include "store/files.h"
 #include "store/instance_lock.h"
+#include "support/child_process.h"
 #include "support/events.h"
 #include "support/temp_folder.h"
 
@@ -160,7 +160,7 @@ TEST(PairFiles, RefusedCreateSaysWhichFileAndWhy) {
     const SaveResult r = write_files(f.path(), table, settings);
     EXPECT_EQ(r.status, SaveStatus::create_failed);
     EXPECT_EQ(r.failure.location, kDataFileName);
-    EXPECT_EQ(r.error, ENOENT);
+    EXPECT_EQ(r.failure.error, ENOENT);
 }
 
 TEST(PairFiles, LockHolderIsNamed) {

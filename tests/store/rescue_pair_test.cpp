@@ -109,7 +109,7 @@ TEST(RescuePair, NoBaseTakesItWhenEveryOneIsBlocked) {
                                              "s", d.table, d.settings);
     EXPECT_TRUE(r.folder.empty());
     EXPECT_EQ(r.failure.status, SaveStatus::create_failed);
-    EXPECT_EQ(r.failure.error, ENOTDIR);
+    EXPECT_EQ(r.failure.failure.error, ENOTDIR);
 }
 
 }  // namespace

@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <random>
 
-#include "store/child_process.h"
 #include "store/files.h"
 #include "store/record_printer.h"
 #include "store/save_failure.h"
+#include "support/child_process.h"
 #include "support/small_disk.h"
 #include "support/temp_folder.h"
 
@@ -174,7 +174,7 @@ TEST_F(SaveFaults, MissingFolderCannotBeCreatedIn) {
     expect_old_pair_intact();
 }
 
-TEST_F(SaveFaults, WriteCutShortIsCode101AndLeavesTheOldPair) {
+TEST_F(SaveFaults, WriteCutShortGivesTheSystemsReasonAndLeavesTheOldPair) {
     // A file-size limit cuts the index file (8 bytes) or the data file short.
     for (const rlim_t limit : {rlim_t{4}, rlim_t{100000}}) {
         const int status = test::run_in_child([&] {
@@ -183,9 +183,9 @@ TEST_F(SaveFaults, WriteCutShortIsCode101AndLeavesTheOldPair) {
             if (::setrlimit(RLIMIT_FSIZE, &rl) != 0) return 250;
             const SaveResult r = write_files(folder.path(), new_pair.table, new_pair.settings);
             if (r.status != SaveStatus::io_error) return 251;
-            return r.failure.code;
+            return r.failure.error;
         });
-        EXPECT_EQ(status, 101) << limit;
+        EXPECT_EQ(status, EFBIG) << limit;
         expect_old_pair_intact();
     }
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "support/shell.h"
+#include "support/child_process.h"
 #include "support/temp_folder.h"
 #include "tool/verb_table.h"
 

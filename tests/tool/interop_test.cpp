@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <regex>
 
 #include "dates/feasts.h"
 #include "store/files.h"
+#include "support/child_process.h"
 #include "text/cp437.h"
 #include "tool/tool_fixture.h"
 
@@ -20,18 +20,6 @@ using test::shown;
 
 std::string without_stamps(const std::string& ics) {
     return std::regex_replace(ics, std::regex("DTSTAMP:[^\r]*\r\n"), "");
-}
-
-// The standard output of a shell command line.
-std::string output_of(const std::string& command, int* status = nullptr) {
-    std::string out;
-    FILE* p = ::popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    const int s = ::pclose(p);
-    if (status) *status = s;
-    return out;
 }
 
 // 56 characters, 112 bytes in UTF-8: folded, never inside a character.
@@ -114,12 +102,10 @@ TEST_F(InteropTest, IndependentParsersReadEveryDateAsTheDiaryShowsIt) {
     if (::access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "no /usr/bin/python3";
     write_pair(diary);
     write_text("export.ics", export_ics());
-    int status = 0;
-    const std::string read = output_of("/usr/bin/python3 " QV_FIXTURES "/tool/read_calendar.py '" +
-                                           folder.file("export.ics") + "' 2>&1",
-                                       &status);
-    ASSERT_EQ(status, 0) << read;
-    EXPECT_EQ(read,
+    const auto read = test::run_shell("/usr/bin/python3 " QV_FIXTURES "/tool/read_calendar.py '" +
+                                      folder.file("export.ics") + "' 2>&1");
+    ASSERT_EQ(read.status, 0) << read.out;
+    EXPECT_EQ(read.out,
               // 29/2 in leap years, 1/3 otherwise; 30/2 runs on one day later.
               std::string("Fin avril|2026-05-01|\n") +
                   "Jour de la Pentecôte|2026-05-24|\n"
@@ -135,16 +121,17 @@ TEST_F(InteropTest, IndependentParsersReadEveryDateAsTheDiaryShowsIt) {
 // here, must give the diary back. calcurse reads no BYYEARDAY, so 30/2 and
 // 31/2 anniversaries are not among these events.
 TEST_F(InteropTest, CalcurseReadsTheExportAsTheSameEvents) {
-    if (output_of("command -v calcurse").empty()) GTEST_SKIP() << "calcurse is not installed";
+    if (test::run_shell("command -v calcurse").out.empty())
+        GTEST_SKIP() << "calcurse is not installed";
     write_pair(diary);
     write_text("export.ics", export_ics());
     const std::string dir = folder.file("calcurse");
-    int status = 0;
-    output_of("mkdir '" + dir + "' && calcurse -D '" + dir + "' -i '" + folder.file("export.ics") +
-                  "' >/dev/null 2>&1",
-              &status);
-    ASSERT_EQ(status, 0);
-    write_text("calcurse.ics", output_of("calcurse -D '" + dir + "' --export=ical 2>/dev/null"));
+    ASSERT_EQ(test::run_shell("mkdir '" + dir + "' && calcurse -D '" + dir + "' -i '" +
+                              folder.file("export.ics") + "' >/dev/null 2>&1")
+                  .status,
+              0);
+    write_text("calcurse.ics",
+               test::run_shell("calcurse -D '" + dir + "' --export=ical 2>/dev/null").out);
 
     write_pair({});
     const auto r = run({"import", folder.file("calcurse.ics"), "--date", "1/3/2026"});

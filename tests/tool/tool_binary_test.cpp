@@ -5,8 +5,8 @@
 
 #include <fstream>
 
+#include "support/child_process.h"
 #include "support/latin1_locale.h"
-#include "support/shell.h"
 #include "tool/tool_fixture.h"
 
 namespace qv {

@@ -45,6 +45,13 @@ void write_all(const std::string& text) {
     }
 }
 
+// The standard input's side of a poll: the terminal closed, or its input ended.
+bool input_ended(const pollfd& input) {
+    if (input.revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
+    int available = 0;
+    return ioctl(STDIN_FILENO, FIONREAD, &available) == 0 && available == 0;
+}
+
 }  // namespace
 
 struct TerminalBackend::Impl {
@@ -285,10 +292,7 @@ bool TerminalBackend::wait_input(int timeout_ms) {
         }
         if (fds[0].revents & POLLIN) t.handle_signals(true);
         if (reading && fds[1].revents != 0) {
-            int available = 0;
-            const bool gone = (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) ||
-                              (ioctl(STDIN_FILENO, FIONREAD, &available) == 0 && available == 0);
-            if (gone) {
+            if (input_ended(fds[1])) {
                 sig::request_stop();
                 break;
             }

@@ -15,9 +15,8 @@ namespace qv {
 namespace {
 
 std::string describe_io(const IoFailure& f) {
-    if (f.code == 100) return f.location + " : fichier trop court";
-    if (f.code == 101) return f.location + " : disque plein";
-    return f.location + " : " + system_reason(f.code);
+    if (f.kind == IoKind::short_read) return f.location + " : fichier trop court";
+    return f.location + " : " + system_reason(f.error);
 }
 
 void check_folder(const std::string& folder) {
@@ -108,11 +107,8 @@ void save_changes(const std::string& folder, const EventTable& table, const Sett
 
 void make_diary_folder(const std::string& folder, const std::string& refused) {
     if (::mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST) return;
-    const int err = errno;
-    const std::string why =
-        err == EACCES || err == EPERM ? "écriture refusée dans le dossier" : system_reason(err);
-    throw Failure{"impossible de créer le dossier " + quoted(folder) + ", " + folder + " : " + why +
-                  " ; " + refused};
+    throw Failure{"impossible de créer le dossier " + quoted(folder) + ", " +
+                  replace_failure_text(folder, errno, SaveStep::create) + " ; " + refused};
 }
 
 Loaded new_pair(const std::string& folder, const std::string& refused) {

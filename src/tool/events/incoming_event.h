@@ -30,17 +30,4 @@ struct IncomingEvents {
     std::vector<std::string> cancelled;  // events called off (STATUS:CANCELLED), by `where`
 };
 
-// All-day and timed events, on the day their instant falls on in the local
-// zone; only an unbounded yearly rule on a fixed day and month makes a yearly
-// event. Any other series (RRULE, RDATE, occurrences moved by RECURRENCE-ID)
-// gives its first date on or after `today`, or its last when all are past,
-// with a note. An event that cannot be read, or is cancelled, is left out
-// with a note; only what is wrong with the file as a whole is an error.
-IncomingEvents events_from_icalendar(const std::string& text, const CivilDate& today);
-
-// The CSV that the export writes: columns "date" and "texte" found by the
-// header, a text beginning with "*" marks a permanent event; a row whose
-// date cannot be read is left out with a note.
-IncomingEvents events_from_csv(const std::string& text);
-
 }  // namespace qv

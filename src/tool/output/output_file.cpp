@@ -10,15 +10,10 @@
 #include "files/posix_file.h"
 #include "store/files.h"
 #include "store/pair_paths.h"
-#include "text/system_reason.h"
 #include "tool/tool_errors.h"
 
 namespace qv {
 namespace {
-
-std::string reason(int err) {
-    return write_reason(err);
-}
 
 bool same_file(const std::string& a, const std::string& b) {
     struct stat sa, sb;
@@ -49,30 +44,22 @@ std::string diary_file_refusal(const std::string& path, const char* what) {
            what;
 }
 
-// A device, a pipe or a terminal (/dev/stdout, a FIFO) is written to as it is:
-// renaming a file over it would replace the device itself.
-std::optional<std::string> write_in_place(const std::string& path, const std::string& content) {
-    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
-    if (!fd.valid()) return reason(errno);
-    int err =
-        write_full(fd.get(), reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
-    if (const int closed = fd.close(); !err) err = closed;
-    if (err) return reason(err);
-    return std::nullopt;
-}
-
-std::optional<std::string> replace_file(const std::string& path, const std::string& content) {
+int write_output_file(const std::string& path, const std::string& content) {
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
     struct stat existing;
     if (::stat(path.c_str(), &existing) == 0) {
-        if (S_ISDIR(existing.st_mode)) return std::string("c'est un dossier");
-        if (!S_ISREG(existing.st_mode)) return write_in_place(path, content);
+        if (S_ISDIR(existing.st_mode)) return EISDIR;
+        // A device, a pipe or a terminal (/dev/stdout, a FIFO) is written to as
+        // it is: renaming a file over it would replace the device itself.
+        if (!S_ISREG(existing.st_mode)) {
+            FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+            if (!fd.valid()) return errno;
+            const int err = write_full(fd.get(), bytes.data(), bytes.size());
+            const int closed = fd.close();
+            return err ? err : closed;
+        }
     }
-    const std::string target = follow_links(path);
-    if (const int err = qv::replace_file(
-            target,
-            std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size())))
-        return reason(err);
-    return std::nullopt;
+    return replace_file(follow_links(path), bytes);
 }
 
 }  // namespace qv

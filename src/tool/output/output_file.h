@@ -2,7 +2,6 @@
 // replaced whole or not at all.
 #pragma once
 
-#include <optional>
 #include <string>
 
 namespace qv {
@@ -15,9 +14,9 @@ bool is_diary_file(const std::string& folder, const std::string& path);
 // ("l'export", "le planning").
 std::string diary_file_refusal(const std::string& path, const char* what);
 
-// Writes `content` to a temporary file beside the real file `path` leads to,
-// flushes it and renames it over that file. nullopt on success, else the
-// system's reason; a failure leaves the old file as it was.
-std::optional<std::string> replace_file(const std::string& path, const std::string& content);
+// Replaces the real file `path` leads to by `content` (see replace_file); a
+// device or a pipe is written to as it is. 0, or the errno (EISDIR for a
+// folder); a failure leaves the old file as it was.
+int write_output_file(const std::string& path, const std::string& content);
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "text/system_reason.h"
 #include "tool/output/output_file.h"
 #include "tool/tool_errors.h"
 
@@ -19,8 +20,8 @@ void write_output(const std::string& path, const std::string& content, ToolStrea
         io.out << content;  // its errors are seen when the command ends
         return;
     }
-    if (const auto err = replace_file(path, content))
-        throw Failure{"écriture de " + quoted(path) + " impossible : " + *err +
+    if (const int err = write_output_file(path, content))
+        throw Failure{"écriture de " + quoted(path) + " impossible : " + write_reason(err) +
                       " ; le fichier n'a pas changé"};
 }
 

@@ -7,12 +7,12 @@
 
 #include "store/sort.h"
 #include "text/cp437.h"
+#include "tool/calendar_files/icalendar_events.h"
+#include "tool/calendar_files/icalendar_export.h"
 #include "tool/events/date_text.h"
 #include "tool/events/export_events.h"
 #include "tool/events/import_plan.h"
-#include "tool/events/incoming_event.h"
 #include "tool/events/text_encoding.h"
-#include "tool/icalendar/icalendar_writer.h"
 
 namespace qv {
 namespace {

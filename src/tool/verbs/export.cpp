@@ -1,9 +1,9 @@
 // export: the events as iCalendar or CSV, on standard output or in a file.
 #include <ctime>
 
-#include "tool/csv/csv.h"
+#include "tool/calendar_files/csv_events.h"
+#include "tool/calendar_files/icalendar_export.h"
 #include "tool/file_format.h"
-#include "tool/icalendar/icalendar_writer.h"
 #include "tool/output/output_file.h"
 #include "tool/output/tool_output.h"
 #include "tool/tool_errors.h"

@@ -9,9 +9,10 @@
 #include <ostream>
 
 #include "text/system_reason.h"
+#include "tool/calendar_files/csv_events.h"
+#include "tool/calendar_files/icalendar_events.h"
 #include "tool/events/diary_files.h"
 #include "tool/events/import_plan.h"
-#include "tool/events/incoming_event.h"
 #include "tool/events/text_encoding.h"
 #include "tool/file_format.h"
 #include "tool/tool_errors.h"

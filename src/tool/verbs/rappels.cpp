@@ -65,10 +65,9 @@ void note_sent(const std::string& state_path, const SentReminders& sent) {
     if (const int err = replace_file(
             state_path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
             {}, &step))
-        throw Failure{
-            "écriture de l'état des rappels impossible, " +
-            save_failure_text({SaveStatus::io_error, {err, state_path}, err, step, state_path}) +
-            " ; les rappels envoyés pourraient revenir aujourd'hui"};
+        throw Failure{"écriture de l'état des rappels impossible, " +
+                      replace_failure_text(state_path, err, step) +
+                      " ; les rappels envoyés pourraient revenir aujourd'hui"};
 }
 
 int send_due(const ToolOptions& o, const VerbDiary& d, ToolStreams& io) {

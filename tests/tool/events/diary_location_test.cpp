@@ -152,6 +152,15 @@ TEST_F(DiaryLocationTest, CreerMakesTheFirstRunsPairWhereTheVerbsLook) {
     const auto again = run_without_folder({"creer"});
     EXPECT_EQ(again.status, 1);
     EXPECT_NE(again.err.find("rien n'a été créé"), std::string::npos) << again.err;
+
+    // A folder whose parent is missing is not made, and says why.
+    const std::string orphan = home.file("absent/new");
+    const auto lost = run_without_folder({"--dossier", orphan, "creer"});
+    EXPECT_EQ(lost.status, 1);
+    EXPECT_NE(lost.err.find("impossible de créer le dossier « " + orphan + " », " + orphan +
+                            " : dossier introuvable ; rien n'a été créé"),
+              std::string::npos)
+        << lost.err;
 }
 
 }  // namespace

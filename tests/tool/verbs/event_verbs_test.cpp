@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -11,6 +10,7 @@
 #include "store/files.h"
 #include "store/instance_lock.h"
 #include "store/record_printer.h"
+#include "support/child_process.h"
 #include "tool/tool_fixture.h"
 
 namespace qv {
@@ -424,13 +424,9 @@ TEST_F(EventVerbsTest, JsonIsWhatARealParserReads) {
             "    print(e[\"date\"], e[\"text\"], e[\"kind\"], e[\"days\"], e[\"urgency\"], "
             "sep=\"|\")' " +
             folder.file("out.json");
-        FILE* p = ::popen(command.c_str(), "r");
-        ASSERT_NE(p, nullptr);
-        std::string decoded;
-        char buf[4096];
-        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) decoded.append(buf, n);
-        EXPECT_EQ(::pclose(p), 0) << r.out;
-        EXPECT_EQ(decoded, c.decoded) << r.out;
+        const auto decoded = test::run_shell(command);
+        EXPECT_EQ(decoded.status, 0) << r.out;
+        EXPECT_EQ(decoded.out, c.decoded) << r.out;
     }
 }
 

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <regex>
 #include <set>
 
 #include "dates/feasts.h"
 #include "store/instance_lock.h"
+#include "support/scoped_env.h"
 #include "text/cp437.h"
 #include "tool/tool_fixture.h"
 
@@ -32,17 +34,11 @@ std::vector<std::string> uids(const std::string& ics) {
 class ImportExportTest : public test::ToolTest {
   protected:
     void SetUp() override {
-        const char* tz = std::getenv("TZ");
-        saved_tz_ = tz ? std::optional<std::string>(tz) : std::nullopt;
-        ::setenv("TZ", "Europe/Paris", 1);
+        paris_.emplace("TZ", "Europe/Paris");
         ::tzset();
     }
     void TearDown() override {
-        if (saved_tz_) {
-            ::setenv("TZ", saved_tz_->c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
+        paris_.reset();
         ::tzset();
     }
     void write_empty_pair() { write_pair({}); }
@@ -65,7 +61,7 @@ class ImportExportTest : public test::ToolTest {
         event(20, 3, 2026, std::string(56, 'X')),
     };
 
-    std::optional<std::string> saved_tz_;
+    std::optional<test::ScopedEnv> paris_;
 };
 
 TEST_F(ImportExportTest, ExportThenImportIntoAnEmptyPairGivesTheSameEvents) {
@@ -433,14 +429,11 @@ TEST_F(ImportExportTest, HostileFilesAreRefusedByTheirLimits) {
          "répétitions trop longues à parcourir (plus de 2 000 000 jours examinés"},
         {"many.ics", calendar(many),
          "plus de 2 événements nouveaux, mais la table n'a de place que pour 2"},
-        {"line.ics",
-         calendar("BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20260101\r\nSUMMARY:" +
-                  std::string(2 << 20, 'x') + "\r\nEND:VEVENT\r\n"),
-         "ligne 5 : ligne de plus de 1 Mio (1 048 576 octets)"},
         {"line.csv", "date,texte\r\n01/01/2026,\"" + std::string(2 << 20, 'x') + "\"\r\n",
          "ligne 2 : ligne de plus de 1 Mio (1 048 576 octets)"},
         {"huge.csv", "date,texte\r\n" + std::string(17 << 20, ' '),
          "dépasse 16 Mio (16 777 216 octets)"},
+        {"huge.ics", calendar(std::string(17 << 20, '\n')), "dépasse 16 Mio (16 777 216 octets)"},
     };
     for (const auto& c : cases) {
         write_text(c.name, c.text);
@@ -449,6 +442,25 @@ TEST_F(ImportExportTest, HostileFilesAreRefusedByTheirLimits) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;
     }
     EXPECT_EQ(pair_bytes(), before);
+}
+
+// An inline attachment of 800 KiB base64 makes one line of over 1 MiB once
+// unfolded: that property is left out, the event is kept.
+TEST_F(ImportExportTest, LongPropertyIsLeftOutNotItsEvent) {
+    write_pair({});
+    std::string attachment = "ATTACH;ENCODING=BASE64;VALUE=BINARY:";
+    for (int i = 0; i < 15000; ++i) attachment += std::string(74, 'A') + "\r\n ";
+    write_text("kine.ics",
+               "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:kine\r\n"
+               "DTSTART;VALUE=DATE:20260310\r\n" +
+                   attachment + "AAAA\r\nSUMMARY:Kiné\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    const auto r = run({"import", folder.file("kine.ics"), "--date", "1/3/2026"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("UID kine : la propriété ATTACH de la ligne 6 dépasse 1 Mio "
+                         "(1 048 576 octets), laissée de côté"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.out.find("1 événement(s) ajouté(s)"), std::string::npos) << r.out;
 }
 
 TEST_F(ImportExportTest, ManyCopiesOfOneEventAreCountedInLinearTime) {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/events.h"
 #include "support/scoped_env.h"
-#include "support/shell.h"
 #include "support/small_disk.h"
 #include "support/temp_folder.h"
 
