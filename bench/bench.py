@@ -64,7 +64,9 @@ class Run:
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             os.chdir(folder)
-            os.environ.update(TERM="xterm-256color", LANG="C.UTF-8")
+            # The bench's folder, never a diary the account has configured.
+            os.environ.pop("QUOVARIN_DOSSIER", None)
+            os.environ.update(TERM="xterm-256color", LANG="C.UTF-8", XDG_CONFIG_HOME="/nonexistent")
             try:
                 os.execv(binary, [binary] + args)
             finally:

@@ -4,10 +4,11 @@
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-# Manual pages and the changelog go in compressed, reproducibly (no name or time in the header).
+# Manual pages, the user's guide and the changelog go in compressed, reproducibly (no name or
+# time in the header).
 find_program(GZIP gzip REQUIRED)
 set(compressed_docs)
-foreach(source man/quovarin.1 man/quovarin-outil.1 packaging/changelog README.md)
+foreach(source man/quovarin.1 man/quovarin-outil.1 packaging/changelog doc/guide.md)
   get_filename_component(name ${source} NAME)
   set(target ${CMAKE_BINARY_DIR}/compressed/${name}.gz)
   add_custom_command(OUTPUT ${target}
@@ -22,21 +23,21 @@ add_custom_target(compressed_docs ALL DEPENDS ${compressed_docs})
 install(FILES ${CMAKE_BINARY_DIR}/compressed/quovarin.1.gz
               ${CMAKE_BINARY_DIR}/compressed/quovarin-outil.1.gz
         DESTINATION share/man/man1)
-install(FILES completion/quovarin-outil DESTINATION share/bash-completion/completions)
-install(FILES completion/_quovarin-outil DESTINATION share/zsh/vendor-completions)
-# The reminders: a user timer (at login and every hour) and an autostart entry for desktops
-# without systemd; both off until the user turns them on (quovarin-outil(1)).
-install(FILES packaging/quovarines-rappels.service packaging/quovarines-rappels.timer
-        DESTINATION lib/systemd/user)
-install(FILES packaging/quovarines-rappels.desktop DESTINATION share/quovarines)
+install(FILES completion/quovarin completion/quovarin-outil
+        DESTINATION share/bash-completion/completions)
+# The reminders (a user timer, at login and every hour, and an autostart entry for desktops
+# without systemd; both off until the user turns them on), the zsh completions and lintian's
+# overrides go where the prefix given at install time needs them.
+install(CODE "set(QV_SOURCE_DIR \"${CMAKE_SOURCE_DIR}\")
+              set(QV_BINARY_DIR \"${CMAKE_BINARY_DIR}\")")
+install(SCRIPT packaging/install_for_prefix.cmake)
 install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/compressed/changelog.gz
-              ${CMAKE_BINARY_DIR}/compressed/README.md.gz
+              ${CMAKE_BINARY_DIR}/compressed/guide.md.gz
         DESTINATION share/doc/quovarines)
 # The sync's set-up, ready to copy: vdirsyncer's configuration and a systemd user timer.
 install(FILES packaging/examples/vdirsyncer-config packaging/examples/quovarin-sync.service
               packaging/examples/quovarin-sync.timer
         DESTINATION share/doc/quovarines/examples)
-install(FILES packaging/lintian-overrides DESTINATION share/lintian/overrides RENAME quovarines)
 
 # The package's version comes from the project; the changelog must have caught up with it.
 file(STRINGS packaging/changelog changelog_head LIMIT_COUNT 1)

@@ -15,4 +15,8 @@ std::optional<bool> parse_mode(const std::vector<std::string>& args);
 // The four usage lines, written on the console.
 void write_usage(Console& console);
 
+// The UTF-8 text that "--help" or "--version", given alone, prints on
+// standard output instead of starting; nothing for any other command line.
+std::optional<std::string> command_line_answer(const std::vector<std::string>& args);
+
 }  // namespace qv

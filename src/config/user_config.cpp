@@ -24,6 +24,14 @@ std::string trimmed(std::string_view s) {
     return std::string(s.substr(first, s.find_last_not_of(" \t\r") - first + 1));
 }
 
+// A "#" after a blank begins a comment, as at the start of a line; one
+// inside a word ("~/notes#2") is part of the value.
+std::string_view without_comment(std::string_view line) {
+    for (std::size_t i = 1; i < line.size(); ++i)
+        if (line[i] == '#' && (line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
+    return line;
+}
+
 bool owned_safely(const struct stat& st) {
     return st.st_uid == ::geteuid() || st.st_uid == 0;
 }
@@ -134,7 +142,7 @@ UserConfig read_user_config(const std::string& path) {
     ::close(fd);
     std::string raw;
     for (int n = 1; std::getline(file, raw); ++n) {
-        const std::string line = trimmed(raw);
+        const std::string line = trimmed(without_comment(raw));
         if (line.empty() || line[0] == '#') continue;
         const auto equals = line.find('=');
         const std::string name = trimmed(std::string_view(line).substr(0, equals));

@@ -1,6 +1,7 @@
 // The user's own settings, shared by both programs: the file
 // $XDG_CONFIG_HOME/quovarines/quovarines.conf (~/.config/... when unset), of
-// "name = value" lines, "#" comments and blank lines.
+// "name = value" lines, "#" comments (at the start of a line or after a
+// blank) and blank lines.
 #pragma once
 
 #include <optional>

@@ -4,7 +4,7 @@
 
 namespace qv {
 
-void append_content_line(std::string& out, std::string_view line) {
+void append_folded_line(std::string& out, std::string_view line) {
     constexpr std::size_t kWidth = 75;
     std::size_t width = kWidth;
     while (line.size() > width) {

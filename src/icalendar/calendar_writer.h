@@ -10,7 +10,7 @@
 namespace qv {
 
 // The line and its CR LF; folded before 75 octets, never inside a UTF-8 sequence.
-void append_content_line(std::string& out, std::string_view line);
+void append_folded_line(std::string& out, std::string_view line);
 
 // A TEXT value: "\\", ";", "," and line ends escaped.
 std::string escaped_text(std::string_view text);

@@ -124,6 +124,25 @@ std::optional<std::int64_t> CalendarZones::instant(const Moment& m, const std::s
     return std::nullopt;
 }
 
+std::optional<CalendarDate> CalendarZones::last_day(const RecurrenceRule& rule, const Moment& start,
+                                                    const std::string* tzid) const {
+    const auto& until = rule.until_time;
+    if (!until || !start.timed) return rule.until;
+    const std::int64_t until_day = days_from_date(until->date);
+    if (!until->utc || !instant(start, tzid)) {
+        const bool that_day = time_of_day(start) <= time_of_day(*until);
+        return date_from_days(that_day ? until_day : until_day - 1);
+    }
+    // Offsets stay within a day: the last start is at most a day from UNTIL's date.
+    Moment occurrence = start;
+    for (std::int64_t d = until_day + 1; d > until_day - 2; --d) {
+        occurrence.date = date_from_days(d);
+        const auto at = instant(occurrence, tzid);
+        if (at && *at <= wall_seconds(*until)) return occurrence.date;
+    }
+    return date_from_days(until_day - 2);
+}
+
 CalendarDate CalendarZones::local_date_of(std::int64_t instant) {
     const auto when = static_cast<std::time_t>(instant);
     std::tm local{};

@@ -44,6 +44,13 @@ class CalendarZones {
     // to UTC+14): where an earlier reading in another zone may have put it.
     std::vector<CalendarDate> other_days(const Moment& m, const std::string* tzid) const;
 
+    // The last day a series begun at `start` may fall on, in the dates of
+    // the start's own zone: UNTIL's day, or the one before when UNTIL's time
+    // comes before the start's time of day. An UNTIL in local time is read
+    // in that zone, one in UTC at its instant. Nothing without UNTIL.
+    std::optional<CalendarDate> last_day(const RecurrenceRule& rule, const Moment& start,
+                                         const std::string* tzid) const;
+
   private:
     std::map<std::string, std::vector<ZoneObservance>> defined_;
 };

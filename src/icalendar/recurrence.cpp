@@ -211,6 +211,7 @@ bool take_part(RecurrenceRule& r, const std::string& name, const std::string& v)
     }
     if (name == "UNTIL") {
         r.until = until_date(v);
+        if (const auto m = parse_moment(v); m && m->timed) r.until_time = m;
         return r.until.has_value();
     }
     return take_list_part(r, name, v);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "icalendar/calendar_date.h"
+#include "icalendar/calendar_time.h"
 
 namespace qv {
 
@@ -17,7 +18,8 @@ struct RecurrenceRule {
     std::string freq;  // "YEARLY", "WEEKLY"...
     int interval = 1;
     std::optional<int> count;
-    std::optional<CalendarDate> until;
+    std::optional<CalendarDate> until;  // the last day, its time aside
+    std::optional<Moment> until_time;   // UNTIL as written, when it gives a time of day
     std::vector<int> by_month, by_month_day, by_year_day;
     std::vector<std::pair<int, int>> by_day;  // (ordinal, 0 = every; weekday, 0 = Sunday)
     int week_start = 1;                       // Monday

@@ -73,7 +73,9 @@ std::optional<UsageError> check_operands(const ToolOptions& o) {
 
 }  // namespace
 
-std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError> parse_tool_options(
+namespace {
+
+std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError> parse_words(
     const std::vector<std::string>& args) {
     Parser p{args, 0, {}};
     const std::string verb = verb_word(args);
@@ -102,6 +104,17 @@ std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError> parse_tool_option
     if (auto error = check_operands(p.opts)) return *error;
     if (auto error = resolve_days(p.opts)) return UsageError{*error};
     return p.opts;
+}
+
+}  // namespace
+
+std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError> parse_tool_options(
+    const std::vector<std::string>& args) {
+    auto parsed = parse_words(args);
+    if (UsageError* e = std::get_if<UsageError>(&parsed)) {
+        if (const std::string verb = verb_word(args); verb_named(verb)) e->verb = verb;
+    }
+    return parsed;
 }
 
 }  // namespace qv

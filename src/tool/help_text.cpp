@@ -2,7 +2,7 @@
 
 namespace qv {
 
-const char* const kToolVersion = "quovarin-outil (Quovarines) 1.0\n";
+const char* const kToolVersion = "quovarin-outil (Quovarines) " QV_VERSION "\n";
 
 namespace {
 
@@ -88,14 +88,15 @@ std::string tool_help() {
            "Codes de sortie : 0 réussite, 1 échec (message sur la sortie d'erreur),\n"
            "2 mauvaise utilisation, 3 sync terminée avec des conflits (les deux versions\n"
            "gardées, chaque conflit décrit sur la sortie d'erreur), 75 sync refusée parce\n"
-           "que quovarin tient le journal (la suivante fera le travail).\n"
-           "Variables d'environnement : QUOVARIN_DOSSIER, le dossier du journal ; NO_COLOR\n"
+           "que quovarin tient l'agenda (la suivante fera le travail).\n"
+           "Variables d'environnement : QUOVARIN_DOSSIER, le dossier de l'agenda ; NO_COLOR\n"
            "(non vide) supprime les couleurs.\n";
 }
 
 std::string verb_help(const VerbEntry& verb) {
     std::string out = "Usage : quovarin-outil " + verb_label(verb) + " [OPTIONS]\n";
     out += wrapped(verb.help, 0, "");
+    if (verb.details) out += wrapped(verb.details, 0, "");
     out += "\nOptions :\n";
     for (const OptionEntry& o : option_table()) {
         if (applies_to(o, verb.name)) out += entry(option_label(o), o.help, kOptionColumn);

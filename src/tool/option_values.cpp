@@ -2,6 +2,9 @@
 
 #include <charconv>
 
+#include "dates/civil_date.h"
+#include "dates/day_number.h"
+#include "tool/events/date_text.h"
 #include "tool/events/date_words.h"
 
 namespace qv {
@@ -24,10 +27,18 @@ std::optional<YearRange> year_range(const std::string& s) {
 }
 
 // A day of the diary's years, counted from `today`, into `into`, or the message for `name`.
+// A day past its month's end runs on, as in ajouter and the full screen: `notes` says so.
 OptionError set_date(std::optional<CivilDate>& into, const char* name, const std::string& v,
-                     const CivilDate& today) {
+                     const CivilDate& today, std::vector<std::string>& notes) {
     into = typed_day(v, today);
-    if (into && year_in_range(into->year)) return std::nullopt;
+    if (into && year_in_range(into->year)) {
+        if (into->day > month_length(into->month, into->year))
+            notes.push_back(std::string(name) + " : " + two_digit_date(*into) +
+                            " n'existe pas : c'est le " +
+                            two_digit_date(actual_date(into->day, into->month, into->year)) +
+                            ", comme dans quovarin");
+        return std::nullopt;
+    }
     return std::string(name) + " : « " + v + " » n'est pas un jour de 1900 à 2099 (" + kDayForms +
            ")";
 }
@@ -50,7 +61,7 @@ OptionError set_folder(ToolOptions& o, const std::string& v) {
 OptionError set_today(ToolOptions& o, const std::string& v) {
     // Its own words count from the system's day.
     o.today.reset();
-    return set_date(o.today, "--date", v, today_of(o));
+    return set_date(o.today, "--date", v, today_of(o), o.date_notes);
 }
 
 OptionError set_days_ahead(ToolOptions& o, const std::string& v) {
@@ -105,7 +116,8 @@ OptionError resolve_days(ToolOptions& o) {
         std::optional<CivilDate>& into = d.option == "--de"  ? o.from
                                          : d.option == "--a" ? o.to
                                                              : o.event_date;
-        if (auto error = set_date(into, d.option.c_str(), d.typed, today_of(o))) return error;
+        if (auto error = set_date(into, d.option.c_str(), d.typed, today_of(o), o.date_notes))
+            return error;
     }
     return std::nullopt;
 }

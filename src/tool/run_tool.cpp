@@ -22,7 +22,9 @@ constexpr int kFailure = 1;
 constexpr int kBadUsage = 2;
 
 int bad_usage(const UsageError& e, ToolStreams& io) {
-    io.err << "quovarin-outil : " << printable(e.what) << "\nEssayez « quovarin-outil --help ».\n";
+    const std::string help = e.verb.empty() ? "--help" : e.verb + " --help";
+    io.err << "quovarin-outil : " << printable(e.what) << "\nEssayez « quovarin-outil " << help
+           << " ».\n";
     return kBadUsage;
 }
 
@@ -39,6 +41,7 @@ int run_command(const ParsedCommand& parsed, ToolStreams& io, bool& committed) {
     }
     if (const UsageError* e = std::get_if<UsageError>(&parsed)) return bad_usage(*e, io);
     ToolOptions o = std::get<ToolOptions>(parsed);
+    for (const std::string& n : o.date_notes) note(io.err, n);
     const VerbEntry& verb = *verb_named(o.verb);
     if (!o.folder_given)
         o.folder = diary_folder(
@@ -46,7 +49,7 @@ int run_command(const ParsedCommand& parsed, ToolStreams& io, bool& committed) {
     try {
         return run_verb(verb, o, io, committed);
     } catch (const UsageError& e) {
-        return bad_usage(e, io);
+        return bad_usage({e.what, o.verb}, io);
     }
 }
 

@@ -14,6 +14,7 @@ struct Failure {
 // Bad usage: the message, ending the command with status 2.
 struct UsageError {
     std::string what;
+    std::string verb = {};  // the command it came after, whose help to point at; empty: none
 };
 
 // What a sync refused because the diary is in use ends with, as EX_TEMPFAIL:

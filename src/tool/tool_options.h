@@ -38,6 +38,7 @@ struct ToolOptions {
     bool all = false;                                 // supprimer
     bool only_if_free = false;                        // sync: quiet when the diary is busy
     std::vector<TypedDay> typed_days;                 // --de, --a, --jour as typed, in order
+    std::vector<std::string> date_notes;              // days past their month's end, as taken
     std::optional<PlannerPeriod> planner_period;      // planning: --annee or --mois
     std::optional<PlannerFormat> planner_format;      // planning
 };

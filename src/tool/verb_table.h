@@ -15,7 +15,8 @@
 namespace qv {
 
 // What a shell offers for an option's value or a verb's operands.
-enum class Completion { nothing, folders, files, calendar_files, words };
+// days: the day words (aujourd'hui, demain, lundi...), offered where a day is expected.
+enum class Completion { nothing, folders, files, calendar_files, words, days };
 
 struct VerbEntry {
     const char* name;
@@ -35,6 +36,7 @@ struct VerbEntry {
     bool word_operands = false;
     // Writes UTF-8 whatever the locale (iCalendar, a PDF); nullptr: never.
     bool (*writes_utf8)(const ToolOptions&) = nullptr;
+    const char* details = nullptr;  // more for its own --help only
 };
 
 // Sets an option's value into the options; a message when it is not one.

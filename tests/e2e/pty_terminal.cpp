@@ -110,6 +110,9 @@ PtyTerminal::PtyTerminal(const RunOptions& options) : term_(options.term), latin
         unsetenv("LC_ALL");
         unsetenv("LC_CTYPE");
         unsetenv("ESCDELAY");
+        // The diary of the test's folder, never one the account has configured.
+        unsetenv("QUOVARIN_DOSSIER");
+        setenv("XDG_CONFIG_HOME", "/nonexistent", 1);
         if (options.lang.empty())
             unsetenv("LANG");
         else

@@ -26,7 +26,8 @@ RunOptions frozen_clock(const TempFolder& folder) {
 
 bool shrink(PtyTerminal& t) {
     t.resize(20, 60);
-    return t.wait_for_text(kNotice) && t.wait_for_text(kKeysIgnored);
+    return t.wait_for_text(kNotice) && t.wait_for_text("(elle fait 60×20)\n") &&
+           t.wait_for_text(kKeysIgnored);
 }
 
 TEST(SmallWindow, KeysTypedBehindTheNoticeChangeNothing) {

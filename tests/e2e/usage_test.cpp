@@ -44,5 +44,24 @@ TEST(Usage, AccentsAreReadableWithoutUtf8Locale) {
     }
 }
 
+TEST(Usage, HelpAndVersionAnswerWithoutStarting) {
+    struct Case {
+        const char* arg;
+        int row;
+        const char* text;
+    };
+    for (const Case c : {Case{"--version", 1, "quovarin (Quovarines) " QV_VERSION},
+                         Case{"--help", 1, "Vous devez lancer QUOVARIN avec le paramètre C ou N."},
+                         Case{"--help", 7, "import, sync...) : « quovarin-outil --help »."}}) {
+        SCOPED_TRACE(c.arg);
+        TempFolder folder;
+        PtyTerminal t({.args = {c.arg}, .folder = folder.path()});
+        ASSERT_EQ(t.wait_exit(), 0) << t.screen_text();
+        EXPECT_FALSE(t.alternate_screen());
+        EXPECT_EQ(t.row_text(c.row), c.text) << t.screen_text();
+        EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+    }
+}
+
 }  // namespace
 }  // namespace qv::e2e

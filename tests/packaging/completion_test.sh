@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Asks the bash completion of quovarin-outil what it offers after each command line of a table,
+# Asks the bash completions of quovarin-outil (and of quovarin, beside it) what they offer after each command line of a table,
 # in a folder holding a calendar, a spreadsheet file and two folders.
 set -uo pipefail
 completion="$1"
 source "$completion"
+source "$(dirname "$completion")/quovarin"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -20,7 +21,7 @@ check() {
     COMP_WORDS=("$@")
     COMP_CWORD=${AT:-$((${#COMP_WORDS[@]} - 1))}
     COMPREPLY=()
-    _quovarin_outil
+    "${COMPLETE:-_quovarin_outil}"
     local got
     got="$(printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd' ' -)"
     if [ "$got" != "$expected" ]; then
@@ -68,7 +69,17 @@ check "vdir" quovarin-outil --dossier "mon dossier" sync v
 check "" quovarin-outil agenda --avance ""
 check "" quovarin-outil ajouter 14/07/2026 ""
 check "" quovarin-outil supprimer --texte ""
+check "demain dimanche" quovarin-outil liste --de d
+check "aujourd\\'hui" quovarin-outil --date=au
+check "mardi mercredi" quovarin-outil ajouter m
+check "" quovarin-outil ajouter mardi m
 
-complete -p quovarin-outil | grep -q -- "-F _quovarin_outil" ||
-    { echo "ÉCHEC : la complétion n'est pas déclarée pour quovarin-outil" >&2; failures=$((failures + 1)); }
+COMPLETE=_quovarin check "C N" quovarin ""
+COMPLETE=_quovarin check "--help --version" quovarin -
+COMPLETE=_quovarin check "" quovarin C ""
+
+for name in quovarin quovarin-outil; do
+    complete -p $name | grep -q -- "-F _${name//-/_} $name\$" ||
+        { echo "ÉCHEC : la complétion n'est pas déclarée pour $name" >&2; failures=$((failures + 1)); }
+done
 [ "$failures" -eq 0 ]

@@ -17,9 +17,11 @@ contents="$(dpkg-deb -c "$deb" | awk '{print $6}')"
 for path in ./usr/bin/quovarin ./usr/bin/quovarin-outil \
             ./usr/share/man/man1/quovarin.1.gz ./usr/share/man/man1/quovarin-outil.1.gz \
             ./usr/share/bash-completion/completions/quovarin-outil \
+            ./usr/share/bash-completion/completions/quovarin \
             ./usr/share/zsh/vendor-completions/_quovarin-outil \
+            ./usr/share/zsh/vendor-completions/_quovarin \
             ./usr/share/doc/quovarines/copyright ./usr/share/doc/quovarines/changelog.gz \
-            ./usr/share/doc/quovarines/README.md.gz \
+            ./usr/share/doc/quovarines/guide.md.gz \
             ./usr/share/doc/quovarines/examples/vdirsyncer-config \
             ./usr/share/doc/quovarines/examples/quovarin-sync.service \
             ./usr/share/doc/quovarines/examples/quovarin-sync.timer \
@@ -58,8 +60,13 @@ for program in quovarin quovarin-outil; do
     readelf -dW "$elf" | grep -q 'NEEDED.*libstdc++\.so' ||
         fail "$program ne charge pas libstdc++ : liée statiquement ?"
 done
-zcat "$work/root/usr/share/doc/quovarines/README.md.gz" | grep -q '^### Sync with a phone' ||
-    fail "le README installé n'a pas la partie sur la synchronisation"
+grep -qxF ./usr/share/doc/quovarines/README.md.gz <<<"$contents" &&
+    fail "le paquet installe le README des développeurs"
+zcat "$work/root/usr/share/doc/quovarines/guide.md.gz" | grep -q '^## Sync with a phone' ||
+    fail "le guide installé n'a pas la partie sur la synchronisation"
+grep -qx "ExecStart=/usr/bin/quovarin-outil rappels" \
+    "$work/root/usr/lib/systemd/user/quovarines-rappels.service" ||
+    fail "le service des rappels ne nomme pas /usr/bin/quovarin-outil"
 usage="$("$bin/quovarin" </dev/null)" || fail "quovarin sans paramètre ne finit pas par 0"
 grep -qF "Vous devez lancer QUOVARIN avec le paramètre C ou N." <<<"$usage" ||
     fail "quovarin sans paramètre n'affiche pas l'aide d'utilisation : $usage"

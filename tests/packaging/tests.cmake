@@ -9,3 +9,11 @@ add_test(NAME Packaging.BashCompletion
 add_test(NAME Packaging.DebianPackage
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/packaging/package_test.sh ${CMAKE_SOURCE_DIR})
 set_tests_properties(Packaging.DebianPackage PROPERTIES TIMEOUT 900 LABELS package)
+add_test(NAME Packaging.Installs
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/packaging/install_test.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(Packaging.Installs PROPERTIES LABELS package)
+# Every block of the guide, the README and the manual pages typed as printed, in a fresh HOME.
+add_test(NAME Packaging.DocumentedCommands
+         COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/packaging/documented_commands.py
+                 --build ${CMAKE_BINARY_DIR} --source ${CMAKE_SOURCE_DIR})
+set_tests_properties(Packaging.DocumentedCommands PROPERTIES LABELS package TIMEOUT 300)

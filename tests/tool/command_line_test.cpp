@@ -116,7 +116,11 @@ TEST_F(ToolUsageTest, BadUsageExitsWithStatus2AndAPointerToTheHelp) {
         const auto r = run(c.args);
         EXPECT_EQ(r.status, 2) << c.message;
         EXPECT_TRUE(r.err.starts_with("quovarin-outil : ")) << r.err;
-        EXPECT_TRUE(r.err.ends_with("\nEssayez « quovarin-outil --help ».\n")) << r.err;
+        // After a verb, its own help; before one, the list of verbs.
+        const bool verb = !c.args.empty() && c.args[0] != "lister";
+        const std::string help =
+            verb ? "quovarin-outil " + c.args[0] + " --help" : "quovarin-outil --help";
+        EXPECT_TRUE(r.err.ends_with("\nEssayez « " + help + " ».\n")) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
     }
@@ -132,6 +136,27 @@ TEST_F(ToolUsageTest, VersionAndAgendaFormats) {
         ASSERT_TRUE(std::holds_alternative<ToolOptions>(parsed)) << value;
         EXPECT_EQ(std::get<ToolOptions>(parsed).output_format, format);
     }
+}
+
+TEST_F(ToolUsageTest, ADayPastItsMonthsEndIsNotedWhereverADayIsRead) {
+    const struct {
+        std::vector<std::string> args;
+        const char* note;
+    } cases[] = {
+        {{"liste", "--de", "31/02/2027"}, "--de : 31/02/2027 n'existe pas : c'est le 03/03/2027"},
+        {{"liste", "--a", "2027-04-31"}, "--a : 31/04/2027 n'existe pas : c'est le 01/05/2027"},
+        {{"--date", "29/02/2027", "agenda"},
+         "--date : 29/02/2027 n'existe pas : c'est le 01/03/2027"},
+        {{"supprimer", "--jour", "31/06/2027", "--essai"},
+         "--jour : 31/06/2027 n'existe pas : c'est le 01/07/2027"},
+    };
+    for (const auto& c : cases) {
+        const auto r = run(c.args);
+        EXPECT_NE(r.err.find("quovarin-outil : note : " + std::string(c.note)), std::string::npos)
+            << r.err;
+    }
+    EXPECT_EQ(run({"liste", "--de", "28/02/2027"}).err.find("note"), std::string::npos)
+        << "a real day is taken in silence";
 }
 
 TEST_F(ToolUsageTest, HelpGoesToStandardOutput) {

@@ -141,6 +141,9 @@ TEST_F(CompletionTest, ValuesAndOperandsAreTheOnesTheTableNames) {
                 return {"agenda.ics", "tableur.CSV", "quovarin.don", "notes.txt", "vdir"};
             case Completion::calendar_files:
                 return {"agenda.ics", "tableur.CSV", "vdir"};
+            case Completion::days:
+                return {"aujourd\\'hui", "demain", "après-demain", "hier",   "lundi",   "mardi",
+                        "mercredi",      "jeudi",  "vendredi",     "samedi", "dimanche"};
             default:
                 return {};
         }

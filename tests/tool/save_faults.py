@@ -56,6 +56,9 @@ def env():
     e = {k: v for k, v in os.environ.items() if not k.startswith(("LC_", "LANG"))}
     e["LC_ALL"] = "C.UTF-8"
     e["ASAN_OPTIONS"] = "detect_leaks=0"  # LeakSanitizer cannot run under ptrace
+    # The test's folder, never a diary the account has configured.
+    e.pop("QUOVARIN_DOSSIER", None)
+    e["XDG_CONFIG_HOME"] = "/nonexistent"
     return e
 
 

@@ -140,7 +140,11 @@ void TerminalBackend::Impl::draw_too_small() {
     erase();
     wattrset(stdscr, static_cast<int>(plain));
     mvaddwstr(0, 0, kTooSmall);
-    for (int row = 0; row < 2; ++row) mvaddwstr(row + 1, 0, kKeysIgnored[row]);
+    // The size it has now, so that the user knows how far to go.
+    const std::wstring size =
+        L"(elle fait " + std::to_wstring(COLS) + L"×" + std::to_wstring(LINES) + L")";
+    mvaddwstr(1, 0, size.c_str());
+    for (int row = 0; row < 2; ++row) mvaddwstr(row + 2, 0, kKeysIgnored[row]);
     wattrset(stdscr, A_NORMAL);
     wbkgdset(stdscr, ' ');
     curs_set(0);

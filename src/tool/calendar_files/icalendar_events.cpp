@@ -44,10 +44,11 @@ struct Group {
 
 class Reader {
   public:
-    Reader(IncomingEvents& out, CalendarZones& zones, const CalendarDate& today)
+    Reader(IncomingEvents& out, const CalendarZones& zones, const CalendarDate& today)
         : out_(out), zones_(zones), today_(today) {}
 
     void group(const Group& g) {
+        if (!g.master && g.changed.size() > 1) return overrides_alone(g);
         const CalendarEvent& first = g.master ? *g.master : *g.changed.front();
         const std::string where = where_of(first);
         if (g.master && g.master->cancelled) {
@@ -62,20 +63,26 @@ class Reader {
         }
         Dates d;
         if (start) d.series.start = zones_.local_date(*start, g.master->start->zone());
-        if (g.master) master_dates(*g.master, d);
+        if (g.master) master_dates(*g.master, *start, d);
         changed_dates(g, d);
-        if (g.master && anniversary(*g.master, where, d)) return;
-        if (d.series.start && !real_date(*d.series.start)) {
-            // An impossible date: the import says so with its values.
-            IncomingEvent e = event_of(*g.master, where);
-            e.date = civil(*d.series.start);
-            take(std::move(e), *g.master, std::nullopt);
+        if (g.master && (anniversary(*g.master, where, d) || impossible(*g.master, where, d)))
             return;
-        }
         one_date(g, where, d);
     }
 
   private:
+    // Occurrences of a series the file does not hold (as birthday exports
+    // write them): each is an event on its own date.
+    void overrides_alone(const Group& g) {
+        for (const CalendarEvent* c : g.changed) {
+            if (c->cancelled) {
+                note(where_of(*c), "occurrence annulée (STATUS:CANCELLED), laissée de côté");
+            } else {
+                group(Group{c, {}});
+            }
+        }
+    }
+
     // What a group's events say of its dates.
     struct Dates {
         Series series;
@@ -85,7 +92,7 @@ class Reader {
         std::string what = "série de dates";  // the series, for the notes
     };
 
-    void master_dates(const CalendarEvent& master, Dates& d) {
+    void master_dates(const CalendarEvent& master, const Moment& start, Dates& d) {
         dates_into(master.exdates, d.series.excluded);
         dates_into(master.rdates, d.series.added);
         if (!master.exdates.empty()) d.lost.emplace_back("dates annulées (EXDATE)");
@@ -98,6 +105,17 @@ class Reader {
             d.series.rule = RecurrenceRule{};
             d.series.rule->beyond_days = true;
         }
+        bound_by_until(*d.series.rule, start, master.start->zone(), *d.series.start);
+    }
+
+    // UNTIL is a moment of the start's zone; the series runs on the user's
+    // days, which may be a day off from that zone's for every occurrence.
+    void bound_by_until(RecurrenceRule& rule, const Moment& start, const std::string* tzid,
+                        const CalendarDate& first_day) const {
+        const auto last = zones_.last_day(rule, start, tzid);
+        if (!last) return;
+        const std::int64_t shift = days_from_date(first_day) - days_from_date(start.date);
+        rule.until = date_from_days(days_from_date(*last) + shift);
     }
 
     std::int64_t day_of(const std::optional<DatedValue>& v, bool wanted) {
@@ -138,6 +156,15 @@ class Reader {
             note(where, "anniversaire repris sans ses exceptions : " + list);
             e.approximate = true;
         }
+        take(std::move(e), master, std::nullopt);
+        return true;
+    }
+
+    // An impossible date: the import says so with its values.
+    bool impossible(const CalendarEvent& master, const std::string& where, const Dates& d) {
+        if (real_date(*d.series.start)) return false;
+        IncomingEvent e = event_of(master, where);
+        e.date = civil(*d.series.start);
         take(std::move(e), master, std::nullopt);
         return true;
     }
@@ -206,41 +233,74 @@ class Reader {
     }
 
     // Its length in days, and where the same instant may have been seen.
+    // Its length in days, and where the same instant may have been seen. An
+    // event of several days keeps its start's day in its own zone, so that
+    // no reading elsewhere moves it.
     void take(IncomingEvent e, const CalendarEvent& ev, const std::optional<Moment>& single) {
-        if (const int days = span_days(ev); days > 1) {
+        const int days = span_days(ev);
+        if (days > 1) {
             e.approximate = true;
             note(e.where, "dure " + std::to_string(days) + " jours, seul le premier est importé");
+            if (single && single->timed && !single->utc) e.date = civil(single->date);
         }
-        if (single) e.also_on = civil(zones_.other_days(*single, ev.start->zone()));
+        if (single) e.also_on = other_days(e.date, *single, ev.start->zone());
         out_.events.push_back(std::move(e));
     }
 
-    int span_days(const CalendarEvent& ev) {
+    // The days but `shown` that the moment's instant falls on somewhere.
+    std::vector<CivilDate> other_days(const CivilDate& shown, const Moment& m,
+                                      const std::string* tzid) const {
+        std::vector<CalendarDate> days = zones_.other_days(m, tzid);
+        if (const auto at = zones_.instant(m, tzid))
+            days.push_back(CalendarZones::local_date_of(*at));
+        std::vector<CivilDate> out;
+        for (const CivilDate& d : civil(days)) {
+            if (!(d == shown)) out.push_back(d);
+        }
+        return out;
+    }
+
+    // The event's start and end as seconds of one clock: the wall clock of
+    // the start's zone, or UTC seen in the user's zone for a start in UTC.
+    struct Stretch {
+        std::int64_t from = 0;
+        std::optional<std::int64_t> to;
+        bool users_zone = false;
+    };
+
+    Stretch stretch_of(const CalendarEvent& ev, const Moment& start) const {
+        Stretch s;
+        const auto start_instant = zones_.instant(start, ev.start->zone());
+        s.users_zone = start.utc;
+        s.from = s.users_zone ? *start_instant : wall_seconds(start);
+        const std::int64_t offset = start_instant ? s.from - *start_instant : 0;
+        if (const auto end = moment_of(ev.end); end && real_date(end->date)) {
+            const auto end_instant = zones_.instant(*end, ev.end->zone());
+            const bool same_clock =
+                !start_instant || (!end->utc && !start.utc && ev.end->tzid == ev.start->tzid);
+            s.to = end_instant && !same_clock ? *end_instant + offset : wall_seconds(*end);
+        } else if (const auto d = duration_seconds(ev.duration)) {
+            s.to = s.from + *d;
+        }
+        return s;
+    }
+
+    int span_days(const CalendarEvent& ev) const {
         const auto start = moment_of(ev.start);
         if (!start || !real_date(start->date)) return 1;
-        const std::string* zone = ev.start->zone();
-        std::optional<std::int64_t> from = zones_.instant(*start, zone), to;
-        const bool floating = !from;
-        if (floating) from = wall_seconds(*start);
-        if (const auto end = moment_of(ev.end); end && real_date(end->date)) {
-            to = floating ? wall_seconds(*end) : zones_.instant(*end, ev.end->zone());
-            if (!to) to = wall_seconds(*end);
-        } else if (const auto d = duration_seconds(ev.duration)) {
-            to = *from + *d;
-        }
-        if (!to || *to <= *from) return 1;
+        const Stretch s = stretch_of(ev, *start);
+        if (!s.to || *s.to <= s.from) return 1;
         if (!start->timed)
-            return static_cast<int>(std::min<std::int64_t>((*to - *from) / 86400, 100000));
+            return static_cast<int>(std::min<std::int64_t>((*s.to - s.from) / 86400, 100000));
         // The day of its last second.
         const auto day = [&](std::int64_t t) {
-            return days_from_date(floating ? date_from_days(t / 86400 - (t % 86400 < 0 ? 1 : 0))
-                                           : zones_.local_date_of(t));
+            return s.users_zone ? days_from_date(CalendarZones::local_date_of(t)) : days_of(t);
         };
-        return static_cast<int>(std::min<std::int64_t>(day(*to - 1) - day(*from) + 1, 100000));
+        return static_cast<int>(std::min<std::int64_t>(day(*s.to - 1) - day(s.from) + 1, 100000));
     }
 
     IncomingEvents& out_;
-    CalendarZones& zones_;
+    const CalendarZones& zones_;
     CalendarDate today_;
     long budget_ = kRecurrenceBudget;
 };
@@ -248,12 +308,11 @@ class Reader {
 // Lines too long to be kept are left out, not their events.
 void note_long_lines(const Calendar& calendar, IncomingEvents& out) {
     for (const LongLine& l : calendar.long_lines) {
-        const std::string where =
-            l.event ? where_of(calendar.events[static_cast<std::size_t>(l.event - 1)])
-                    : "ligne " + std::to_string(l.line);
-        std::string note = where;
+        const std::string line = "ligne " + std::to_string(l.line);
+        std::string note =
+            l.event ? where_of(calendar.events[static_cast<std::size_t>(l.event - 1)]) : line;
         note += l.name.empty() ? " : une ligne" : " : la propriété " + l.name;
-        note += " de la ligne " + std::to_string(l.line);
+        if (l.event) note += " de la " + line;
         note += " dépasse 1 Mio (1 048 576 octets), laissée de côté";
         out.notes.push_back(std::move(note));
     }

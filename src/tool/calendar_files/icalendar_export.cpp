@@ -11,15 +11,15 @@ std::string date_of(const CivilDate& d) {
 
 void append_event(std::string& out, const OutgoingEvent& e, const std::string& stamp) {
     out += "BEGIN:VEVENT\r\n";
-    append_content_line(out, "UID:" + escaped_text(e.uid));
+    append_folded_line(out, "UID:" + escaped_text(e.uid));
     out += "DTSTAMP:" + stamp + "\r\n";
     out += "DTSTART;VALUE=DATE:" + date_of(e.date) + "\r\n";
     // Some calendars want the end of an all-day event: the next day, excluded.
     out += "DTEND;VALUE=DATE:" + date_of(next_day(e.date)) + "\r\n";
     const std::string_view summary = calendar_summary(e.text);
-    append_content_line(out, "SUMMARY:" + escaped_text(summary));
+    append_folded_line(out, "SUMMARY:" + escaped_text(summary));
     if (summary != e.text)
-        append_content_line(out, std::string(kDiaryTextProperty) + ":" + escaped_text(e.text));
+        append_folded_line(out, std::string(kDiaryTextProperty) + ":" + escaped_text(e.text));
     out += "TRANSP:TRANSPARENT\r\n";
     if (e.kind == EventKind::anniversary) {
         out += "RRULE:FREQ=YEARLY";

@@ -27,6 +27,7 @@ bool is_day_and_month(std::string_view typed);
 
 // What the forms are, for the messages that refuse one.
 inline constexpr const char* kDayForms =
-    "JJ/MM/AAAA, JJ/MM, aujourd'hui, demain, après-demain, hier, lundi…dimanche, +N ou -N";
+    "JJ/MM/AAAA, AAAA-MM-JJ, JJ/MM, aujourd'hui, demain, après-demain, hier, lundi…dimanche, +N ou "
+    "-N";
 
 }  // namespace qv

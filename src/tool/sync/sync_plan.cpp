@@ -7,6 +7,7 @@
 
 #include "store/sort.h"
 #include "text/cp437.h"
+#include "tool/calendar_files/file_limit.h"
 #include "tool/calendar_files/icalendar_events.h"
 #include "tool/calendar_files/icalendar_export.h"
 #include "tool/events/date_text.h"
@@ -39,6 +40,10 @@ ItemEvent event_of_item(const VdirItem& item, const CivilDate& today) {
     ItemEvent out;
     if (!item.regular) {
         out.why_not = "pas un fichier ordinaire";
+        return out;
+    }
+    if (item.content.size() > kMaxCalendarFileBytes) {
+        out.why_not = "fichier de plus de 16 Mio (16 777 216 octets)";
         return out;
     }
     const DecodedText text = to_utf8_text(item.content);

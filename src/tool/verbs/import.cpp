@@ -10,6 +10,7 @@
 
 #include "text/system_reason.h"
 #include "tool/calendar_files/csv_events.h"
+#include "tool/calendar_files/file_limit.h"
 #include "tool/calendar_files/icalendar_events.h"
 #include "tool/events/diary_files.h"
 #include "tool/events/import_plan.h"
@@ -22,16 +23,12 @@
 namespace qv {
 namespace {
 
-// Every file is read whole; a bound keeps a hostile one from taking the
-// memory and the time while quovarin is kept out.
-constexpr std::size_t kMaxImportBytes = 16u << 20;
-
 std::string read_bounded(std::istream& in, const std::string& name) {
     std::string text;
     char buf[1 << 16];
     while (in.read(buf, sizeof buf) || in.gcount() > 0) {
         text.append(buf, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > kMaxImportBytes)
+        if (text.size() > kMaxCalendarFileBytes)
             throw Failure{quoted(name) +
                           " dépasse 16 Mio (16 777 216 octets) ; rien n'a été importé"};
     }

@@ -40,7 +40,7 @@ VerbWork planning(const ToolOptions& o, ToolStreams& io) {
         throw Failure{diary_file_refusal(o.output, "le planning")};
     const PlannerFormat format = planner_format_of(o);
     if (format == PlannerFormat::pdf && o.output.empty() && io.out_is_terminal)
-        throw Failure{"un PDF ne s'affiche pas dans le terminal : donnez --sortie FICHIER.pdf"};
+        throw UsageError{"un PDF ne s'affiche pas dans le terminal : donnez --sortie FICHIER.pdf"};
     return
         [&o, format](VerbDiary& d, ToolStreams& out) { return write_planner(o, format, d, out); };
 }

@@ -232,9 +232,10 @@ TEST_F(PlanningCommandTest, TheFormFollowsTheFileNameUnlessGiven) {
     EXPECT_EQ(text.out.find("\x1b["), std::string::npos);
     EXPECT_EQ(run({"planning", "--format", "html", "--mois", "3/2027"}).out.find("<!DOCTYPE html>"),
               0u);
-    // A PDF is no text for a terminal.
+    // A PDF is no text for a terminal: the command line lacks its --sortie.
     const auto terminal = run({"planning", "--format", "pdf"}, "", true);
-    EXPECT_EQ(terminal.status, 1);
+    EXPECT_EQ(terminal.status, 2);
+    EXPECT_NE(terminal.err.find("Essayez « quovarin-outil planning --help »"), std::string::npos);
     EXPECT_NE(terminal.err.find("donnez --sortie FICHIER.pdf"), std::string::npos) << terminal.err;
 }
 

@@ -13,6 +13,7 @@
 #include "dates/feasts.h"
 #include "store/sort.h"
 #include "support/events.h"
+#include "support/scoped_zone.h"
 #include "text/cp437.h"
 
 namespace qv {
@@ -437,6 +438,53 @@ TEST(SyncPlanTest, TheFinalCountTellsWhetherTheIncomingEventsFit) {
     w.files["a.ics"] = item("a", ";VALUE=DATE:20260301", "A");
     w.files["b.ics"] = item("b", ";VALUE=DATE:20260302", "B");
     EXPECT_EQ(w.plan().final_count(w.table->event_count), MAX_EVENTS + 1);
+}
+
+// 22:00 to 03:00 Paris time, first synced in Paris, then in Tokyo and Los
+// Angeles: nothing moves, and as an approximation its file outlives a
+// deletion in the diary.
+TEST(SyncPlanTest, AnEventOfSeveralDaysKeepsItsDayInEveryZone) {
+    World w = synced();
+    w.files["nuit.ics"] = item("nuit", ";TZID=Europe/Paris:20260625T220000", "Nuit blanche",
+                               "DTEND;TZID=Europe/Paris:20260626T030000\r\n");
+    const std::string before = w.files["nuit.ics"];
+    {
+        const test::ScopedZone paris("Europe/Paris");
+        EXPECT_EQ(counts(w.sync()), (Counts{1, 0, 0, 0, 0, 0}));
+    }
+    for (const char* zone : {"Asia/Tokyo", "America/Los_Angeles"}) {
+        const test::ScopedZone in(zone);
+        EXPECT_EQ(counts(w.sync()), Counts{}) << zone;
+        EXPECT_EQ(w.diary().back(), "25/06/2026 Nuit blanche") << zone;
+    }
+    const test::ScopedZone tokyo("Asia/Tokyo");
+    w.remove("Nuit blanche");
+    const SyncPlan p = w.sync();
+    EXPECT_EQ(counts(p), Counts{});
+    EXPECT_EQ(w.files["nuit.ics"], before);
+}
+
+// A property too long to keep (an inline attachment) is left out, not its
+// event; a file past the import's bound is left out whole.
+TEST(SyncPlanTest, LongPropertiesAndHugeFiles) {
+    World w = synced();
+    std::string attachment = "ATTACH;ENCODING=BASE64;VALUE=BINARY:";
+    for (int i = 0; i < 15000; ++i) attachment += std::string(74, 'A') + "\r\n ";
+    w.files["kine.ics"] = item("kine", ";VALUE=DATE:20260610", "Kiné", attachment + "AA\r\n");
+    w.files["huge.ics"] =
+        item("huge", ";VALUE=DATE:20260611", "Énorme",
+             "DESCRIPTION:" + std::string(100, 'x') + "\r\n" + std::string(17 << 20, '\n'));
+    const SyncPlan p = w.sync();
+    EXPECT_EQ(counts(p), (Counts{1, 0, 0, 0, 0, 0}));
+    const auto diary = w.diary();
+    EXPECT_NE(std::find(diary.begin(), diary.end(), "10/06/2026 Kiné"), diary.end());
+    const auto said = [&](const char* words) {
+        return std::any_of(p.notes.begin(), p.notes.end(), [&](const std::string& n) {
+            return n.find(words) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(said("la propriété ATTACH de la ligne 9 dépasse 1 Mio"));
+    EXPECT_TRUE(said("fichier de plus de 16 Mio (16 777 216 octets)"));
 }
 
 }  // namespace

@@ -642,6 +642,43 @@ def lost_state_in_another_zone(ctx):
     assert ctx.calendar.items() == items, "the server got copies"
 
 
+NOTHING_DONE = ("Agenda : 0 ajouté(s), 0 remplacé(s), 0 supprimé(s) ; dossier : 0 écrit(s), "
+                "0 remplacé(s), 0 supprimé(s).")
+
+
+def night_keeps_its_day_in_every_zone(ctx):
+    """22:00 to 03:00 Paris time, first synced in Paris: in Tokyo and Los
+    Angeles nothing moves, and as one day of two in the diary, its deletion
+    there leaves the server's file."""
+    synced(ctx)
+    ctx.calendar.put("nuit.ics", calendar_of(
+        ("nuit@phone", ["DTSTART;TZID=Europe/Paris:20260625T220000",
+                        "DTEND;TZID=Europe/Paris:20260626T030000"], "Nuit blanche")))
+    ctx.expected.append((25, 6, 2026, "Nuit blanche"))
+    ctx.cycle(tz="Europe/Paris", check=False)
+    items = ctx.calendar.items()
+    for tz in ("Asia/Tokyo", "America/Los_Angeles"):
+        r = ctx.cycle(tz=tz, check=False)
+        assert NOTHING_DONE in r.stdout, tz + ": " + r.stdout
+    ctx.diary_remove("Nuit blanche")
+    ctx.cycle(tz="Asia/Tokyo", check=False)
+    assert ctx.calendar.items() == items, "the server's file changed or went"
+
+
+def attachment_left_out_not_its_event(ctx):
+    """An inline attachment of over 1 MiB: the event comes in without it, and
+    the server keeps it."""
+    synced(ctx)
+    attachment = "ATTACH;ENCODING=BASE64;VALUE=BINARY:" + "\r\n ".join(["A" * 74] * 15000)
+    ctx.calendar.put("kine.ics", calendar_of(
+        ("kine@phone", ["DTSTART;VALUE=DATE:20260610", attachment], "Kiné")))
+    ctx.expected.append((10, 6, 2026, "Kiné"))
+    items = ctx.calendar.items()
+    r = ctx.cycle(check=False)
+    assert r.stderr.count("la propriété ATTACH de la ligne 7 dépasse 1 Mio") == 1, r.stderr
+    assert ctx.calendar.items() == items, "the server's file changed"
+
+
 def exact_texts_across_two_diaries(ctx):
     """Diary A's anniversaries and feasts reach diary B byte for byte through
     the server, and B sends back nothing."""
@@ -768,6 +805,8 @@ SCENARIOS = [
     ("annule_serveur", cancelled_on_server_deletes_once),
     ("series", series_shown_on_their_next_date),
     ("fuseau_sans_etat", lost_state_in_another_zone),
+    ("nuit_blanche", night_keeps_its_day_in_every_zone),
+    ("piece_jointe", attachment_left_out_not_its_event),
     ("fichiers_du_telephone", phone_files_where_the_phone_shows_them),
     ("nom_quelconque", any_name_round_trips),
     ("deux_agendas", exact_texts_across_two_diaries),
