@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Times quovarin-outil planning on a diary of 1000 events, all in the year
-drawn: the year on one PDF page (the target), then, for comparison, the twelve
-month pages in PDF and the year in HTML. Reports the median and spread of
-wall-clock and CPU time over repeated runs; exits with 1 when the year's PDF
+drawn: the year on one PDF page and the twelve month pages in PDF (the
+targets), then, for comparison, the year in HTML. Reports the median and
+spread of wall-clock and CPU time over repeated runs; exits with 1 when a PDF
 misses its target."""
 import argparse, datetime, os, random, shutil, statistics, struct, sys, tempfile
 
@@ -11,7 +11,7 @@ import bench  # noqa: E402  the record writer of the screen benchmark
 from sync_bench import timed  # noqa: E402  wall clock and CPU of one run
 
 YEAR = 2027
-TARGET_MS = 200.0
+TARGETS_MS = {"year, PDF": 200.0, "twelve months, PDF": 300.0}
 TEXTS = ["Réunion n°%d avec l'équipe", "Anniversaire de Zoé (%d ans)",
          "Dentiste à 14 h, rappel n°%d", "Vidange et contrôle technique de la voiture n°%d"]
 
@@ -60,9 +60,12 @@ def main():
     print("%-20s %-28s %s" % ("job (1000 events)", "wall clock", "CPU"))
     for job, runs in times.items():
         print("%-20s %-28s %s" % (job, show([w for w, _ in runs]), show([c for _, c in runs])))
-    year = statistics.median(w for w, _ in times["year, PDF"])
-    print("year in PDF: %.1f ms against a target of %.0f ms" % (year, TARGET_MS))
-    return 1 if year >= TARGET_MS else 0
+    missed = False
+    for job, target in TARGETS_MS.items():
+        median = statistics.median(w for w, _ in times[job])
+        print("%s: %.1f ms against a target of %.0f ms" % (job, median, target))
+        missed = missed or median >= target
+    return 1 if missed else 0
 
 
 if __name__ == "__main__":

@@ -90,7 +90,8 @@ std::string tool_help() {
            "gardées, chaque conflit décrit sur la sortie d'erreur), 75 sync refusée parce\n"
            "que quovarin tient l'agenda (la suivante fera le travail).\n"
            "Variables d'environnement : QUOVARIN_DOSSIER, le dossier de l'agenda ; NO_COLOR\n"
-           "(non vide) supprime les couleurs.\n";
+           "(non vide) supprime les couleurs, et la fenêtre critique du planning ;\n"
+           "SOURCE_DATE_EPOCH date un planning PDF.\n";
 }
 
 std::string verb_help(const VerbEntry& verb) {

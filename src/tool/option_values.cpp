@@ -166,8 +166,11 @@ OptionError set_planner_year(ToolOptions& o, const std::string& v) {
 
 OptionError set_planner_months(ToolOptions& o, const std::string& v) {
     if (o.planner_period && o.planner_period->whole_year) return "--annee et --mois s'excluent";
-    o.planner_period = parse_month_span(v);
+    const MonthSpan span = parse_month_span(v);
+    o.planner_period = span.period;
     if (o.planner_period) return std::nullopt;
+    if (span.backwards)
+        return "--mois : « " + v + " » va à rebours : le premier mois doit précéder le dernier";
     return "--mois : « " + v +
            " » n'est pas un mois MM/AAAA ou une suite MM/AAAA-MM/AAAA de 1900 à 2099";
 }
@@ -176,6 +179,34 @@ OptionError set_planner_format(ToolOptions& o, const std::string& v) {
     o.planner_format = planner_format_named(v);
     if (o.planner_format) return std::nullopt;
     return "--format : « " + v + " » inconnu pour planning (pdf, html ou text)";
+}
+
+// --feries and --sans-feries each say which holidays: the one given after the
+// other is refused.
+OptionError set_holidays(ToolOptions& o, const std::string& v) {
+    if (o.holidays == HolidayRegion::none) return "--feries et --sans-feries s'excluent";
+    o.holidays = holiday_region_named(v);
+    if (o.holidays) return std::nullopt;
+    return "--feries : « " + v + " » inconnu (france ou alsace-moselle)";
+}
+
+OptionError set_no_holidays(ToolOptions& o, const std::string&) {
+    if (o.holidays && o.holidays != HolidayRegion::none)
+        return "--feries et --sans-feries s'excluent";
+    o.holidays = HolidayRegion::none;
+    return std::nullopt;
+}
+
+OptionError set_neutral(ToolOptions& o, const std::string&) {
+    o.neutral = true;
+    return std::nullopt;
+}
+
+OptionError set_paper(ToolOptions& o, const std::string& v) {
+    const auto paper = paper_size_named(v);
+    if (!paper) return "--papier : « " + v + " » inconnu (A4 ou A3)";
+    o.paper = *paper;
+    return std::nullopt;
 }
 
 }  // namespace qv

@@ -27,6 +27,10 @@ OptionError set_dry_run(ToolOptions& o, const std::string& v);
 OptionError set_planner_year(ToolOptions& o, const std::string& v);
 OptionError set_planner_months(ToolOptions& o, const std::string& v);
 OptionError set_planner_format(ToolOptions& o, const std::string& v);
+OptionError set_holidays(ToolOptions& o, const std::string& v);
+OptionError set_no_holidays(ToolOptions& o, const std::string& v);
+OptionError set_neutral(ToolOptions& o, const std::string& v);
+OptionError set_paper(ToolOptions& o, const std::string& v);
 OptionError set_only_if_free(ToolOptions& o, const std::string& v);
 
 // --de, --a and --jour, which may name a day in words, counted from today:

@@ -8,6 +8,7 @@
 #include "dates/civil_date.h"
 #include "tool/events/export_events.h"
 #include "tool/output/event_output.h"
+#include "tool/planner/planner_holidays.h"
 #include "tool/planner/planner_period.h"
 #include "tool/tool_errors.h"
 
@@ -41,6 +42,9 @@ struct ToolOptions {
     std::vector<std::string> date_notes;              // days past their month's end, as taken
     std::optional<PlannerPeriod> planner_period;      // planning: --annee or --mois
     std::optional<PlannerFormat> planner_format;      // planning
+    std::optional<HolidayRegion> holidays;            // planning: --feries, --sans-feries
+    bool neutral = false;                             // planning: no critical window
+    PaperSize paper = PaperSize::a4;                  // planning
 };
 
 // The day the commands take as today: --date, or the system's.

@@ -91,6 +91,18 @@ constexpr OptionEntry kOptions[] = {
     {"--format", "pdf|html|text", "planning",
      "forme du planning (sinon d'après --sortie : .pdf, .html, ou la grille de texte)",
      Completion::words, "pdf html text", set_planner_format},
+    {"--feries", "france|alsace-moselle", "planning",
+     "jours fériés marqués (par défaut ceux de France ; alsace-moselle y ajoute le Vendredi saint "
+     "et le 26 décembre)",
+     Completion::words, "france alsace-moselle", set_holidays},
+    {"--sans-feries", nullptr, "planning", "aucun jour férié marqué", Completion::nothing, nullptr,
+     set_no_holidays},
+    {"--neutre", nullptr, "planning",
+     "sans la fenêtre critique : week-ends, jours fériés et cadre du jour seulement (de même si "
+     "NO_COLOR est donnée)",
+     Completion::nothing, nullptr, set_neutral},
+    {"--papier", "A4|A3", "planning", "format du papier (par défaut A4)", Completion::words,
+     "A4 A3", set_paper},
     {"--essai", nullptr, "import ajouter supprimer sync rappels",
      "montre ce qui serait fait sans rien modifier", Completion::nothing, nullptr, set_dry_run},
     {"--si-libre", nullptr, "sync", "code 75 sans message quand quovarin tient l'agenda",

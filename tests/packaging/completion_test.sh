@@ -54,8 +54,10 @@ check "json text tsv" quovarin-outil liste --format=
 check "json text tsv" quovarin-outil chercher --format = ""
 check "text tsv" quovarin-outil chercher --format = t
 check "csv html ics json pdf text tsv" quovarin-outil --format ""
-check "--annee --date --dossier --format --help --mois --sortie" quovarin-outil planning --
+check "--annee --date --dossier --feries --format --help --mois --neutre --papier --sans-feries --sortie" quovarin-outil planning --
 check "html pdf text" quovarin-outil planning --format ""
+check "alsace-moselle france" quovarin-outil planning --feries ""
+check "A3 A4" quovarin-outil planning --papier ""
 check "" quovarin-outil planning --mois ""
 check "agenda.ics mon dossier tableur.csv vdir" quovarin-outil import ""
 check "tableur.csv" quovarin-outil import t

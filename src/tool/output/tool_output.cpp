@@ -9,10 +9,14 @@
 
 namespace qv {
 
-bool colour_wanted(const ToolStreams& io) {
+bool no_colour_asked() {
     // https://no-color.org: any value but the empty one turns colours off.
     const char* no_color = std::getenv("NO_COLOR");
-    return io.out_is_terminal && !(no_color && *no_color);
+    return no_color && *no_color;
+}
+
+bool colour_wanted(const ToolStreams& io) {
+    return io.out_is_terminal && !no_colour_asked();
 }
 
 void write_output(const std::string& path, const std::string& content, ToolStreams& io) {

@@ -8,7 +8,9 @@
 
 namespace qv {
 
-// Colours on a terminal, unless NO_COLOR is set to anything but the empty value.
+// Whether NO_COLOR is set to anything but the empty value.
+bool no_colour_asked();
+// Colours on a terminal, unless NO_COLOR asks for none.
 bool colour_wanted(const ToolStreams& io);
 
 // What a verb makes, on standard output when `path` is empty, else replacing

@@ -7,6 +7,7 @@
 #include <new>
 #include <string_view>
 
+#include "tool/planner/pdf_notes.h"
 #include "tool/tool_errors.h"
 
 namespace qv {
@@ -25,6 +26,9 @@ void set_colour(cairo_t* cr, const Rgb& c) {
 
 struct PdfCanvas::Impl {
     std::string bytes;
+    std::vector<PdfNote> notes;
+    int page = -1;  // the page being drawn, from 0
+    double page_height = 0, scale = 1;
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
     PangoLayout* layout = nullptr;
@@ -56,27 +60,33 @@ struct PdfCanvas::Impl {
         return static_cast<double>(h) / PANGO_SCALE;
     }
 
-    void show(double x, double y) {
-        set_colour(cr, {});
+    void show(double x, double y, const Rgb& colour = {}) {
+        set_colour(cr, colour);
         cairo_move_to(cr, x, y);
         pango_cairo_show_layout(cr, layout);
     }
 };
 
-PdfCanvas::PdfCanvas(const std::string& title) : impl_(std::make_unique<Impl>()) {
+PdfCanvas::PdfCanvas(const std::string& title, const std::string& created)
+    : impl_(std::make_unique<Impl>()) {
     Impl& i = *impl_;
     // The first page's size is set by begin_page.
     i.surface = cairo_pdf_surface_create_for_stream(append_to_string, &i.bytes, 595.28, 841.89);
     cairo_pdf_surface_set_metadata(i.surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
     cairo_pdf_surface_set_metadata(i.surface, CAIRO_PDF_METADATA_CREATOR, "quovarin-outil");
+    cairo_pdf_surface_set_metadata(i.surface, CAIRO_PDF_METADATA_CREATE_DATE, created.c_str());
     i.cr = cairo_create(i.surface);
     i.layout = pango_cairo_create_layout(i.cr);
     // Glyphs placed as the font draws them, not moved to a screen's pixels.
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    pango_cairo_context_set_font_options(pango_layout_get_context(i.layout), options);
+    PangoContext* context = pango_layout_get_context(i.layout);
+    pango_cairo_context_set_font_options(context, options);
     cairo_font_options_destroy(options);
+    // Each glyph at its own advance: rounded to whole points, the letters and
+    // word spaces of small type come out uneven.
+    pango_context_set_round_glyph_positions(context, FALSE);
     pango_layout_context_changed(i.layout);
     // A word broken over two lines gets no hyphen: a copy of the text gives
     // the event's text and nothing else.
@@ -100,11 +110,18 @@ PdfCanvas::~PdfCanvas() {
     FcFini();
 }
 
-void PdfCanvas::begin_page(double width, double height) {
-    cairo_pdf_surface_set_size(impl_->surface, width, height);
+void PdfCanvas::begin_page(double width, double height, double scale) {
+    Impl& i = *impl_;
+    cairo_pdf_surface_set_size(i.surface, width, height);
+    ++i.page;
+    i.page_height = height;
+    i.scale = scale;
+    cairo_save(i.cr);
+    cairo_scale(i.cr, scale, scale);
 }
 
 void PdfCanvas::end_page() {
+    cairo_restore(impl_->cr);
     cairo_show_page(impl_->cr);
 }
 
@@ -123,18 +140,65 @@ void PdfCanvas::frame(const Box& box, double line_width, const Rgb& colour) {
     cairo_stroke(cr);
 }
 
-void PdfCanvas::text_line(const std::string& utf8, double x, double y, double width,
-                          const FontStyle& font, Align align) {
+void PdfCanvas::fill_polygon(const std::vector<Point>& corners, const Rgb& colour) {
+    cairo_t* cr = impl_->cr;
+    set_colour(cr, colour);
+    for (const Point& p : corners) cairo_line_to(cr, p.x, p.y);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
+void PdfCanvas::hatch(const Box& box, double step, double line_width, const Rgb& colour) {
+    cairo_t* cr = impl_->cr;
+    cairo_save(cr);
+    cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+    cairo_clip(cr);
+    set_colour(cr, colour);
+    cairo_set_line_width(cr, line_width);
+    for (double d = step / 2; d < box.width + box.height; d += step) {
+        cairo_move_to(cr, box.x + d - box.height, box.y + box.height);
+        cairo_line_to(cr, box.x + d, box.y);
+    }
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+bool PdfCanvas::text_line(const std::string& utf8, double x, double y, double width,
+                          const FontStyle& font, Align align, const Rgb& colour) {
     impl_->lay_out(utf8, width, font, PANGO_ELLIPSIZE_END,
                    align == Align::centre  ? PANGO_ALIGN_CENTER
                    : align == Align::right ? PANGO_ALIGN_RIGHT
                                            : PANGO_ALIGN_LEFT);
-    impl_->show(x, y);
+    impl_->show(x, y, colour);
+    return pango_layout_is_ellipsized(impl_->layout);
 }
 
 double PdfCanvas::line_height(const FontStyle& font) {
     impl_->lay_out("Ag", -1, font, PANGO_ELLIPSIZE_NONE, PANGO_ALIGN_LEFT);
     return impl_->height();
+}
+
+double PdfCanvas::text_width(const std::string& utf8, const FontStyle& font) {
+    impl_->lay_out(utf8, -1, font, PANGO_ELLIPSIZE_NONE, PANGO_ALIGN_LEFT);
+    int w = 0, h = 0;
+    pango_layout_get_size(impl_->layout, &w, &h);
+    return static_cast<double>(w) / PANGO_SCALE;
+}
+
+void PdfCanvas::begin_tag(const char* name) {
+    cairo_tag_begin(impl_->cr, name, "");
+}
+
+void PdfCanvas::end_tag(const char* name) {
+    cairo_tag_end(impl_->cr, name);
+}
+
+void PdfCanvas::note(const Box& box, const std::string& utf8) {
+    Impl& i = *impl_;
+    // PDF places it from the page's bottom left, in the page's own points.
+    const double s = i.scale;
+    i.notes.push_back({i.page, box.x * s, i.page_height - (box.y + box.height) * s,
+                       (box.x + box.width) * s, i.page_height - box.y * s, utf8});
 }
 
 double PdfCanvas::text_block(const std::string& utf8, double x, double y, double width,
@@ -152,7 +216,7 @@ std::string PdfCanvas::finish() {
     if (status != CAIRO_STATUS_SUCCESS)
         throw Failure{"création du PDF impossible (erreur " + std::to_string(status) +
                       " de cairo)"};
-    return std::move(i.bytes);
+    return with_notes(i.bytes, i.notes);
 }
 
 }  // namespace qv

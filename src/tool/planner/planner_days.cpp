@@ -7,6 +7,20 @@
 namespace qv {
 namespace {
 
+void mark_holidays(std::vector<PlannerMonth>& months, HolidayRegion region) {
+    const int base = months.front().year * 12 + months.front().month;
+    for (int year = months.front().year; year <= months.back().year; ++year) {
+        for (const PublicHoliday& h : public_holidays(year, region)) {
+            const int index = h.date.year * 12 + h.date.month - base;
+            if (index < 0 || index >= static_cast<int>(months.size())) continue;
+            // 1 May may be Ascension Day too.
+            std::string& name =
+                months[static_cast<std::size_t>(index)].days[h.date.day - 1].holiday;
+            name += name.empty() ? h.name : std::string(", ") + h.name;
+        }
+    }
+}
+
 std::vector<PlannerMonth> empty_months(const PlannerPeriod& p, const CivilDate& today) {
     std::vector<PlannerMonth> months;
     for (int y = p.first_year, m = p.first_month; y * 12 + m <= p.last_year * 12 + p.last_month;) {
@@ -33,8 +47,9 @@ std::vector<PlannerMonth> empty_months(const PlannerPeriod& p, const CivilDate& 
 }  // namespace
 
 Planner build_planner(const EventTable& table, const Settings& settings, const CivilDate& today,
-                      const PlannerPeriod& period) {
+                      const PlannerPeriod& period, const PlannerChoices& choices) {
     Planner planner{period, today, empty_months(period, today)};
+    mark_holidays(planner.months, choices.holidays);
     // A day on each side: in 1900, which the diary counts as a leap year, an
     // event of 29/2 runs on to the 1st of March of the real calendar.
     const CivilDate from{0, period.first_month, period.first_year};
@@ -46,21 +61,40 @@ Planner build_planner(const EventTable& table, const Settings& settings, const C
         const int index = on.year * 12 + on.month - base;
         if (index < 0 || index >= static_cast<int>(planner.months.size())) continue;
         PlannerDay& day = planner.months[static_cast<std::size_t>(index)].days[on.day - 1];
-        day.events.push_back({to_utf8(o.event.text), o.urgency});
+        day.events.push_back({to_utf8(o.event.text), choices.neutral ? std::nullopt : o.urgency});
         if (kind_of(o.event) == EventKind::feast) day.feast = true;
     }
     return planner;
 }
 
-bool any_urgency(const Planner& planner) {
-    for (const PlannerMonth& month : planner.months) {
-        for (const PlannerDay& day : month.days) {
-            for (const PlannerEvent& e : day.events) {
-                if (e.urgency) return true;
-            }
-        }
+const char* mark_name(Mark mark) {
+    static constexpr const char* names[kMarkCount] = {"week-end",     "jour férié", "fête mobile",
+                                                      "date du jour", "en retard",  "aujourd'hui",
+                                                      "à venir"};
+    return names[static_cast<std::size_t>(mark)];
+}
+
+Mark mark_of(Urgency urgency) {
+    switch (urgency) {
+        case Urgency::overdue:
+            return Mark::overdue;
+        case Urgency::today:
+            return Mark::of_the_day;
+        case Urgency::coming:
+            break;
     }
-    return false;
+    return Mark::coming;
+}
+
+void PageMarks::add(const PlannerDay& day) {
+    const auto mark = [this](Mark m) { used[static_cast<std::size_t>(m)] = true; };
+    if (day.weekend) mark(Mark::weekend);
+    if (!day.holiday.empty()) mark(Mark::holiday);
+    if (day.feast) mark(Mark::feast);
+    if (day.today) mark(Mark::today);
+    for (const PlannerEvent& e : day.events) {
+        if (e.urgency) mark(mark_of(*e.urgency));
+    }
 }
 
 const char* french_month_name(int month) {
@@ -76,14 +110,28 @@ const char* french_day_name(int weekday) {
     return weekday >= 0 && weekday < 7 ? names[weekday] : "";
 }
 
-const char* french_day_letter(int weekday) {
-    static constexpr const char* letters[] = {"L", "M", "M", "J", "V", "S", "D"};
+const char* french_day_letters(int weekday) {
+    static constexpr const char* letters[] = {"Lu", "Ma", "Me", "Je", "Ve", "Sa", "Di"};
     return weekday >= 0 && weekday < 7 ? letters[weekday] : "";
+}
+
+int iso_week(const CivilDate& date) {
+    const std::int64_t days = civil_days(date);
+    const int weekday = (civil_weekday(days) + 6) % 7;  // 0 = Monday
+    // The week's Thursday decides its year.
+    const CivilDate thursday = civil_from_days(days - weekday + 3);
+    return (day_of_year(thursday) - 1) / 7 + 1;
 }
 
 std::string more_label(std::size_t left_out) {
     std::string label = "+";  // piece by piece: GCC 12 -O3 warns wrongly on "+" + to_string
     label += std::to_string(left_out);
+    return label;
+}
+
+std::string week_label(const CivilDate& date) {
+    std::string label = "S";  // piece by piece, as more_label
+    label += std::to_string(iso_week(date));
     return label;
 }
 

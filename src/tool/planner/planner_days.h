@@ -2,6 +2,7 @@
 // on it in the years shown and the marks its page gives it.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "dates/critical_window.h"
 #include "store/event_record.h"
 #include "store/settings.h"
+#include "tool/planner/planner_holidays.h"
 #include "tool/planner/planner_period.h"
 
 namespace qv {
@@ -23,9 +25,16 @@ struct PlannerDay {
     CivilDate date;
     int weekday = 0;  // 0 = Monday, as the planning's weeks begin
     bool weekend = false;
-    bool feast = false;  // Easter, Ascension Day or Pentecost falls on it
+    bool feast = false;   // Easter, Ascension Day or Pentecost falls on it
+    std::string holiday;  // the public holiday's name, empty on a working day
     bool today = false;
     std::vector<PlannerEvent> events;  // in date order, then table order
+};
+
+// What the person printing chose beside the period.
+struct PlannerChoices {
+    HolidayRegion holidays = HolidayRegion::france;
+    bool neutral = false;  // no critical window: weekends, holidays and today's frame only
 };
 
 struct PlannerMonth {
@@ -42,19 +51,36 @@ struct Planner {
 // Every day of the period, on the calendar other programs use: a dated event
 // on the day it runs on to, an anniversary or a feast on its date in each
 // year shown (29/2 on 1/3 in a common year), coloured as the list colours it
-// from `today`.
+// from `today` unless the choice is a neutral print.
 Planner build_planner(const EventTable& table, const Settings& settings, const CivilDate& today,
-                      const PlannerPeriod& period);
+                      const PlannerPeriod& period, const PlannerChoices& choices = {});
 
-// Whether any event shown lies in the critical window: its colours then
-// need a key.
-bool any_urgency(const Planner& planner);
+// The marks a page may give its days and events, in the order of its key.
+enum class Mark { weekend, holiday, feast, today, overdue, of_the_day, coming };
+inline constexpr std::size_t kMarkCount = 7;
+// "week-end", "jour férié", "fête mobile", "date du jour", "en retard",
+// "aujourd'hui", "à venir".
+const char* mark_name(Mark mark);
+Mark mark_of(Urgency urgency);
 
-// French names: "Janvier" to "Décembre", "Lundi" to "Dimanche" and their
-// one-letter forms, weekdays counted from Monday.
+// Which marks a page uses, for its key.
+struct PageMarks {
+    std::array<bool, kMarkCount> used{};
+    void add(const PlannerDay& day);
+    bool has(Mark mark) const { return used[static_cast<std::size_t>(mark)]; }
+};
+
+// French names: "Janvier" to "Décembre", "Lundi" to "Dimanche" and the
+// diary's two letters "Lu" to "Di", weekdays counted from Monday.
 const char* french_month_name(int month);
 const char* french_day_name(int weekday);
-const char* french_day_letter(int weekday);
+const char* french_day_letters(int weekday);
+
+// The ISO 8601 week the date belongs to: weeks from Monday, the first being
+// the one that holds the year's first Thursday.
+int iso_week(const CivilDate& date);
+// "S23": the week's label on the pages.
+std::string week_label(const CivilDate& date);
 
 // "+3": how many events a crowded day leaves out.
 std::string more_label(std::size_t left_out);

@@ -9,6 +9,6 @@
 namespace qv {
 
 // Each day a table cell whose data-date holds its date as AAAA-MM-JJ.
-std::string planner_html(const Planner& planner);
+std::string planner_html(const Planner& planner, PaperSize paper = PaperSize::a4);
 
 }  // namespace qv

@@ -1,66 +1,41 @@
 #include "tool/planner/planner_pdf.h"
 
-#include "tool/events/date_text.h"
+#include <cmath>
+#include <cstdio>
+
 #include "tool/planner/pdf_pages.h"
-#include "tool/planner/planner_colours.h"
 
 namespace qv {
 namespace {
 
-void draw_legend(PdfCanvas& canvas, double x, double y) {
-    struct Key {
-        Urgency urgency;
-        const char* label;
-    };
-    static constexpr Key keys[] = {{Urgency::overdue, "en retard"},
-                                   {Urgency::today, "aujourd'hui"},
-                                   {Urgency::coming, "à venir"}};
-    const FontStyle font{kEventFont, 7};
-    for (const Key& k : keys) {
-        canvas.fill({x, y, 50, canvas.line_height(font)}, rgb_of(urgency_rgb(k.urgency)));
-        canvas.text_line(k.label, x, y, 50, font, Align::centre);
-        x += 54;
-    }
+std::string creation_of(const Planner& planner, const PdfSettings& settings) {
+    if (!settings.created.empty()) return settings.created;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT00:00:00", planner.made.year, planner.made.month,
+                  planner.made.day);
+    return buf;
 }
 
 }  // namespace
 
-Rgb rgb_of(std::uint32_t colour) {
-    return {((colour >> 16) & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
-            (colour & 0xFF) / 255.0};
-}
-
-std::optional<Rgb> day_shade(const PlannerDay& day) {
-    if (day.feast) return rgb_of(kFeastColour);
-    if (day.weekend) return rgb_of(kWeekendColour);
-    return std::nullopt;
-}
-
-void draw_title(PdfCanvas& canvas, const Planner& planner, const std::string& title,
-                const Box& band) {
-    const FontStyle big{"DejaVu Sans", 16, true};
-    canvas.text_line(title, band.x, band.y, band.width / 2, big);
-    const FontStyle small{"DejaVu Sans", 7};
-    const double below = band.y + canvas.line_height(big) - canvas.line_height(small) - 2;
-    canvas.text_line("établi le " + two_digit_date(planner.made), band.x, below, band.width, small,
-                     Align::right);
-    if (any_urgency(planner)) draw_legend(canvas, band.x + band.width / 2 - 81, below);
-}
-
-std::string planner_pdf(const Planner& planner) {
+std::string planner_pdf(const Planner& planner, const PdfSettings& settings) {
     const PlannerPeriod& p = planner.period;
-    PdfCanvas canvas(planner_title(p));
+    PdfCanvas canvas(planner_title(p), creation_of(planner, settings));
+    // A3 is A4 scaled by the square root of two: the same page, larger.
+    const double scale = settings.paper == PaperSize::a3 ? std::sqrt(2.0) : 1.0;
+    canvas.begin_tag("Document");
     if (p.whole_year) {
-        canvas.begin_page(kA4Long, kA4Short);
+        canvas.begin_page(kA4Long * scale, kA4Short * scale, scale);
         draw_year_page(canvas, planner);
         canvas.end_page();
     } else {
         for (const PlannerMonth& month : planner.months) {
-            canvas.begin_page(kA4Short, kA4Long);
+            canvas.begin_page(kA4Short * scale, kA4Long * scale, scale);
             draw_month_page(canvas, planner, month);
             canvas.end_page();
         }
     }
+    canvas.end_tag("Document");
     return canvas.finish();
 }
 

@@ -1,5 +1,5 @@
-// The planning as a PDF: the year on one A4 landscape page, or each month on
-// an A4 portrait page.
+// The planning as a PDF: the year on one landscape page, or each month on a
+// portrait page, A4 or A3.
 #pragma once
 
 #include <string>
@@ -8,6 +8,11 @@
 
 namespace qv {
 
-std::string planner_pdf(const Planner& planner);
+struct PdfSettings {
+    PaperSize paper = PaperSize::a4;
+    std::string created;  // AAAA-MM-JJThh:mm:ss[Z]; empty: the day the planning is made
+};
+
+std::string planner_pdf(const Planner& planner, const PdfSettings& settings = {});
 
 }  // namespace qv

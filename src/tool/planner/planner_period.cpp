@@ -31,13 +31,20 @@ PlannerPeriod year_period(int year) {
     return {1, year, 12, year, true};
 }
 
-std::optional<PlannerPeriod> parse_month_span(const std::string& text) {
+MonthSpan parse_month_span(const std::string& text) {
     const auto dash = text.find('-');
     const auto first = month_of_year(text.substr(0, dash));
     const auto last = dash == std::string::npos ? first : month_of_year(text.substr(dash + 1));
-    if (!first || !last) return std::nullopt;
-    if (last->year * 12 + last->month < first->year * 12 + first->month) return std::nullopt;
-    return PlannerPeriod{first->month, first->year, last->month, last->year, false};
+    if (!first || !last) return {};
+    if (last->year * 12 + last->month < first->year * 12 + first->month)
+        return {std::nullopt, true};
+    return {PlannerPeriod{first->month, first->year, last->month, last->year, false}};
+}
+
+std::optional<PaperSize> paper_size_named(const std::string& name) {
+    if (name == "A4" || name == "a4") return PaperSize::a4;
+    if (name == "A3" || name == "a3") return PaperSize::a3;
+    return std::nullopt;
 }
 
 std::optional<PlannerFormat> planner_format_named(const std::string& name) {

@@ -8,6 +8,7 @@
 namespace qv {
 
 enum class PlannerFormat { pdf, html, text };
+enum class PaperSize { a4, a3 };
 
 struct PlannerPeriod {
     int first_month = 1, first_year = 0, last_month = 12, last_year = 0;
@@ -17,8 +18,15 @@ struct PlannerPeriod {
 PlannerPeriod year_period(int year);
 
 // "MM/AAAA" or "MM/AAAA-MM/AAAA", years 1900 to 2099, the first month not
-// after the last.
-std::optional<PlannerPeriod> parse_month_span(const std::string& text);
+// after the last: a well-formed run that goes backwards is told apart.
+struct MonthSpan {
+    std::optional<PlannerPeriod> period;
+    bool backwards = false;
+};
+MonthSpan parse_month_span(const std::string& text);
+
+// "A4" or "A3", in either case.
+std::optional<PaperSize> paper_size_named(const std::string& name);
 
 // "pdf", "html" or "text".
 std::optional<PlannerFormat> planner_format_named(const std::string& name);

@@ -1,5 +1,8 @@
 // planning: the year or a run of months as a PDF, an HTML page or a grid for
 // the terminal.
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
 #include <ostream>
 
 #include "tool/file_format.h"
@@ -15,13 +18,34 @@
 namespace qv {
 namespace {
 
+// SOURCE_DATE_EPOCH, as reproducible builds set it, dates the PDF; else the
+// day the planning is made for, so that the same diary gives the same bytes.
+std::string pdf_creation_date() {
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    if (!epoch || !*epoch) return "";
+    char* end = nullptr;
+    errno = 0;
+    const long long seconds = std::strtoll(epoch, &end, 10);
+    if (*end || errno || seconds < 0) return "";
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm utc{};
+    if (!gmtime_r(&t, &utc)) return "";
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return buf;
+}
+
 int write_planner(const ToolOptions& o, PlannerFormat format, const VerbDiary& d, ToolStreams& io) {
     const CivilDate today = today_of(o);
-    const Planner planner = build_planner(d.table, d.settings, today,
-                                          o.planner_period.value_or(year_period(today.year)));
-    const std::string content = format == PlannerFormat::pdf ? planner_pdf(planner)
+    // NO_COLOR asks for a print without the critical window's colours too.
+    const PlannerChoices choices{o.holidays.value_or(HolidayRegion::france),
+                                 o.neutral || no_colour_asked()};
+    const Planner planner = build_planner(
+        d.table, d.settings, today, o.planner_period.value_or(year_period(today.year)), choices);
+    const std::string content = format == PlannerFormat::pdf
+                                    ? planner_pdf(planner, {o.paper, pdf_creation_date()})
                                 : format == PlannerFormat::html
-                                    ? planner_html(planner)
+                                    ? planner_html(planner, o.paper)
                                     : planner_text(planner, o.output.empty() && colour_wanted(io),
                                                    o.output.empty() ? io.charset : LocaleCharset{});
     write_output(o.output, content, io);

@@ -11,7 +11,9 @@
 #include "store/instance_lock.h"
 #include "text/locale_charset.h"
 #include "tool/planner/planner_days.h"
+#include "tool/planner/planner_holidays.h"
 #include "tool/planner/planner_text.h"
+#include "tool/planner/text_measure.h"
 #include "tool/tool_fixture.h"
 
 namespace qv {
@@ -39,10 +41,11 @@ std::optional<CivilDate> only_day_of(const Planner& planner) {
 }
 
 Planner planner_of(const std::vector<EventRecord>& events, const PlannerPeriod& period,
-                   const CivilDate& today = {1, 1, 2000}, const Settings& settings = {}) {
+                   const CivilDate& today = {1, 1, 2000}, const Settings& settings = {},
+                   const PlannerChoices& choices = {}) {
     EventTable table;
     for (const EventRecord& e : events) test::append_event(table, e);
-    return build_planner(table, settings, today, period);
+    return build_planner(table, settings, today, period, choices);
 }
 
 TEST(PlannerDaysTest, EachEventFallsOnItsDayOfTheYearShown) {
@@ -113,18 +116,108 @@ TEST(PlannerDaysTest, DaysKnowTheirWeekdayShadeAndUrgency) {
     EXPECT_FALSE(day(27, 6).events[0].urgency);
 }
 
+TEST(PlannerHolidaysTest, FrenchHolidaysByDate) {
+    const auto dates = [](int year, HolidayRegion region) {
+        std::vector<std::pair<CivilDate, std::string>> found;
+        for (const PublicHoliday& h : public_holidays(year, region))
+            found.emplace_back(h.date, h.name);
+        return found;
+    };
+    using Days = std::vector<std::pair<CivilDate, std::string>>;
+    // Easter 2027 is on 28 March.
+    const Days france_2027 = {
+        {{1, 1, 2027}, "Jour de l'an"},    {{29, 3, 2027}, "Lundi de Pâques"},
+        {{1, 5, 2027}, "Fête du Travail"}, {{6, 5, 2027}, "Ascension"},
+        {{8, 5, 2027}, "Victoire 1945"},   {{17, 5, 2027}, "Lundi de Pentecôte"},
+        {{14, 7, 2027}, "Fête nationale"}, {{15, 8, 2027}, "Assomption"},
+        {{1, 11, 2027}, "Toussaint"},      {{11, 11, 2027}, "Armistice"},
+        {{25, 12, 2027}, "Noël"},
+    };
+    EXPECT_EQ(dates(2027, HolidayRegion::france), france_2027);
+    Days alsace = france_2027;
+    alsace.insert(alsace.begin() + 1, {{26, 3, 2027}, "Vendredi saint"});
+    alsace.push_back({{26, 12, 2027}, "Saint-Étienne"});
+    EXPECT_EQ(dates(2027, HolidayRegion::alsace_moselle), alsace);
+    EXPECT_TRUE(dates(2027, HolidayRegion::none).empty());
+    // Gauss's exceptions move Easter, and the holidays after it, in 1981 and 1954.
+    EXPECT_EQ(dates(1981, HolidayRegion::france)[1].first, (CivilDate{20, 4, 1981}));
+    EXPECT_EQ(dates(1954, HolidayRegion::france)[1].first, (CivilDate{19, 4, 1954}));
+
+    // In 2008 Ascension Day fell on 1 May: the day carries both names.
+    const Planner p = planner_of({}, year_period(2008));
+    EXPECT_EQ(p.months[4].days[0].holiday, "Fête du Travail, Ascension");
+    EXPECT_EQ(p.months[4].days[11].holiday, "Lundi de Pentecôte");
+    EXPECT_EQ(p.months[4].days[1].holiday, "");
+    const Planner none =
+        planner_of({}, year_period(2008), {1, 1, 2000}, {}, {HolidayRegion::none, false});
+    EXPECT_EQ(none.months[0].days[0].holiday, "");
+    // A run of months across years marks each year's own.
+    const Planner run = planner_of({}, {12, 2027, 1, 2028, false});
+    EXPECT_EQ(run.months[0].days[24].holiday, "Noël");
+    EXPECT_EQ(run.months[1].days[0].holiday, "Jour de l'an");
+}
+
+// Widths in ems of DejaVu Sans Condensed, the font's own advances (the space
+// is 585/2048, "i" 512/2048, "W" 1822/2048).
+TEST(PlannerHtmlTest, TextsAreMeasuredAndWrappedByTheFontsAdvances) {
+    EXPECT_DOUBLE_EQ(text_width_em(" "), 585 / 2048.0);
+    EXPECT_DOUBLE_EQ(text_width_em("iW"), (512 + 1822) / 2048.0);
+    EXPECT_DOUBLE_EQ(text_width_em("é"), text_width_em("e"));  // one character, two bytes
+    EXPECT_GT(text_width_em("♥"), 0.5);                        // the diary's own characters
+    const double two = text_width_em("Dîner chez");
+    struct Case {
+        const char* text;
+        double width;
+        int lines;
+    };
+    const Case cases[] = {
+        {"Dîner chez", two, 1},
+        {"Dîner chez", two - 0.01, 2},
+        {"Dîner chez les", two + 0.01, 2},
+        // A word wider than the line is broken inside it.
+        {"Anticonstitutionnellement", text_width_em("Anticonstitutionnellement") / 2.5, 3},
+        {"", 5, 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(wrapped_lines(c.text, c.width), c.lines) << c.text;
+}
+
+// The weeks Python's date.isocalendar() gives.
+TEST(PlannerDaysTest, IsoWeekNumbers) {
+    const std::pair<CivilDate, int> cases[] = {
+        {{28, 12, 2026}, 53}, {{1, 1, 2027}, 53},  {{3, 1, 2027}, 53},   {{4, 1, 2027}, 1},
+        {{31, 12, 2020}, 53}, {{3, 1, 2021}, 53},  {{4, 1, 2021}, 1},    {{30, 12, 2024}, 1},
+        {{31, 12, 2027}, 52}, {{2, 1, 2028}, 52},  {{31, 12, 2028}, 52}, {{1, 1, 1900}, 1},
+        {{31, 12, 2099}, 53}, {{10, 6, 2027}, 23},
+    };
+    for (const auto& [date, week] : cases)
+        EXPECT_EQ(iso_week(date), week) << date.day << "/" << date.month << "/" << date.year;
+}
+
+TEST(PlannerDaysTest, ANeutralPrintHasNoCriticalWindow) {
+    const Planner p = planner_of({event(11, 6, 2027, "Ce jour")}, year_period(2027), {11, 6, 2027},
+                                 Settings{15, 7, 300}, {HolidayRegion::france, true});
+    EXPECT_FALSE(p.months[5].days[10].events.at(0).urgency);
+    EXPECT_TRUE(p.months[5].days[10].today);
+}
+
 TEST(PlannerDaysTest, MonthSpansAndTitles) {
     EXPECT_EQ(planner_title(year_period(2027)), "Planning 2027");
-    const auto one = parse_month_span("3/2027");
+    const auto one = parse_month_span("3/2027").period;
     ASSERT_TRUE(one);
     EXPECT_EQ(planner_title(*one), "Planning mars 2027");
-    const auto run = parse_month_span("12/2027-02/2028");
+    const auto run = parse_month_span("12/2027-02/2028").period;
     ASSERT_TRUE(run);
     EXPECT_EQ(planner_title(*run), "Planning décembre 2027 – février 2028");
     EXPECT_EQ(planner_of({}, *run).months.size(), 3u);
     for (const char* bad : {"", "2027", "13/2027", "0/2027", "03/27", "03/1899", "03/2100",
-                            "03/2027-02/2027", "03/2027-", "x3/2027", "03/2027-13/2027"})
-        EXPECT_FALSE(parse_month_span(bad)) << bad;
+                            "03/2027-", "x3/2027", "03/2027-13/2027", "02/2028-11/2027x"}) {
+        EXPECT_FALSE(parse_month_span(bad).period) << bad;
+        EXPECT_FALSE(parse_month_span(bad).backwards) << bad;
+    }
+    for (const char* backwards : {"03/2027-02/2027", "02/2028-11/2027"}) {
+        EXPECT_FALSE(parse_month_span(backwards).period) << backwards;
+        EXPECT_TRUE(parse_month_span(backwards).backwards) << backwards;
+    }
 }
 
 // February 2027 begins on a Monday and takes four weeks.
@@ -184,7 +277,12 @@ TEST_F(PlanningCommandTest, BadUsageIsRefusedWithStatus2) {
         {{"planning", "--annee", "1899"}, "--annee : « 1899 » n'est pas une année"},
         {{"planning", "--annee", "deux"}, "n'est pas une année"},
         {{"planning", "--mois", "13/2027"}, "--mois : « 13/2027 » n'est pas un mois"},
-        {{"planning", "--mois", "05/2027-03/2027"}, "n'est pas un mois"},
+        {{"planning", "--mois", "05/2027-03/2027"},
+         "--mois : « 05/2027-03/2027 » va à rebours : le premier mois doit précéder le dernier"},
+        {{"planning", "--feries", "bretagne"}, "--feries : « bretagne » inconnu"},
+        {{"planning", "--feries", "france", "--sans-feries"}, "s'excluent"},
+        {{"planning", "--sans-feries", "--feries", "france"}, "s'excluent"},
+        {{"planning", "--papier", "A5"}, "--papier : « A5 » inconnu (A4 ou A3)"},
         {{"planning", "--annee", "2027", "--mois", "1/2027"}, "s'excluent"},
         {{"planning", "--format", "ics"}, "inconnu pour planning (pdf, html ou text)"},
         {{"planning", "2027"}, "argument en trop « 2027 »"},
