@@ -13,6 +13,8 @@ makes, for every n it reaches. After each run:
   - moving the "~" copies back with two mv, then starting, gives exactly the
     pair the copies were taken from;
   - a retry after a reported failure makes the change once.
+creer goes through the same kills and errors: its status says whether the
+new pair is there, and a retry creates it or finds it.
 The full screen's F8 goes through the same kills and errors in a pty.
 
 Then the start that follows: every set of files an ajouter killed at one of
@@ -436,6 +438,45 @@ class Run:
         shutil.rmtree(work)
         return 1
 
+    # creer: no old pair, so the status alone tells whether the new one is there.
+    def creer_case(self, call, n, mode):
+        what = "creer %s #%d %s" % (call, n, mode)
+        work = tempfile.mkdtemp(prefix="creer-", dir=self.root)
+        try:
+            diary = os.path.join(work, "agenda")
+            r = self.tool_run(diary, ["creer"], strace=(call, mode, n))
+            said = r.stdout + r.stderr
+            if any(s in said for s in ("SanitizerTool", "LeakSanitizer", "shared libraries")):
+                return  # a call of the loader or of the sanitizer, not of the program
+            killed = r.returncode in (-9, 137)
+            made = self.tool_run(diary, ["import", self.empty_ics]).returncode == 0
+            if not killed and made != (r.returncode == 0):
+                return self.fail(what, "status %d, yet the pair is %s: %s" % (
+                    r.returncode, "there" if made else "missing", r.stderr))
+            if not killed and not made and "rien n'a été créé" not in r.stderr:
+                return self.fail(what, "nothing created, yet not said: " + r.stderr)
+            if "intacts" in r.stderr:
+                return self.fail(what, "old files named where there were none: " + r.stderr)
+            retry = self.tool_run(diary, ["creer"])
+            if made != ("existe déjà" in retry.stderr) or (not made and retry.returncode != 0):
+                return self.fail(what, "the retry: %d %s" % (retry.returncode, retry.stderr))
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+
+    def run_creer(self, jobs):
+        work = tempfile.mkdtemp(prefix="creer-count-", dir=self.root)
+        log = os.path.join(work, "strace.log")
+        subprocess.run(["strace", "-qq", "-o", log, "-e", "trace=" + ",".join(SYSCALLS), self.tool,
+                        "--dossier", os.path.join(work, "agenda"), "creer"],
+                       env=env(), capture_output=True, timeout=120, check=True)
+        counts = calls_in(log)
+        shutil.rmtree(work)
+        cases = [(call, n, mode) for call in SYSCALLS for n in range(1, counts.get(call, 0) + 1)
+                 for mode in ("error=EIO", "signal=KILL")]
+        with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+            list(pool.map(lambda c: self.creer_case(*c), cases))
+        return len(cases)
+
     # The full screen: F1 and a new event, F8, then Ctrl-C (leave without saving).
     def screen_case(self, new, call, n, mode):
         what = "F8 %s #%d %s" % (call, n, mode)
@@ -570,6 +611,7 @@ def main():
     try:
         if args.only in (None, "tool"):
             total += run.run_verbs(args.jobs)
+            total += run.run_creer(args.jobs)
         if args.only in (None, "screen"):
             total += run.run_screen(args.jobs)
         if args.only in (None, "recovery"):
