@@ -27,7 +27,7 @@ struct World {
 
     SyncPlan plan() {
         std::vector<VdirItem> items;
-        for (const auto& [name, content] : files) items.push_back({name, content, true});
+        for (const auto& [name, content] : files) items.push_back({name, content, true, {}});
         return plan_sync(
             {*table, state, items, kToday, 0, [this] { return "q" + std::to_string(++uids); }});
     }

@@ -38,6 +38,11 @@ install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/compressed/changelog.gz
 install(FILES packaging/examples/vdirsyncer-config packaging/examples/quovarin-sync.service
               packaging/examples/quovarin-sync.timer
         DESTINATION share/doc/quovarines/examples)
+# Every package carries the copyright and changelog in its own documentation folder.
+if(QV_PDF)
+  install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/compressed/changelog.gz
+          DESTINATION share/doc/quovarines-pdf COMPONENT pdf)
+endif()
 
 # The package's version comes from the project; the changelog must have caught up with it.
 file(STRINGS packaging/changelog changelog_head LIMIT_COUNT 1)
@@ -45,19 +50,26 @@ if(NOT changelog_head MATCHES "^quovarines \\(${PROJECT_VERSION}\\) ")
   message(FATAL_ERROR "packaging/changelog does not start with version ${PROJECT_VERSION}")
 endif()
 
+# Two packages: quovarines, both programs with everything but the PDF printer, and
+# quovarines-pdf, the printer's module and the graphics libraries it pulls in, which the first
+# recommends.
 set(CPACK_PACKAGE_NAME quovarines)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Quovarines developers <quovarines@example.org>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL base)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SOURCE quovarines)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_BASE_PACKAGE_NAME quovarines)
+set(CPACK_DEBIAN_BASE_PACKAGE_SUGGESTS "vdirsyncer, khal")
 # CPack indents every line after the summary itself.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "vdirsyncer, khal")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+set(CPACK_DEBIAN_BASE_DESCRIPTION
     "full-screen events diary in French for the terminal
 Quovarines keeps up to 1000 dated events in two files of the current folder
 and lists them twenty to a page on an 80x25 colour terminal. In its critical
@@ -71,4 +83,18 @@ exports and imports the events as iCalendar or CSV, adds, lists, searches
 and deletes events from scripts (with tab-separated or JSON output), and
 keeps the diary in two-way sync with a vdir folder that vdirsyncer carries
 to a CalDAV server such as Radicale or Nextcloud.")
+if(QV_PDF)
+  list(APPEND CPACK_COMPONENTS_ALL pdf)
+  set(CPACK_DEBIAN_BASE_PACKAGE_RECOMMENDS quovarines-pdf)
+  set(CPACK_DEBIAN_PDF_PACKAGE_NAME quovarines-pdf)
+  set(CPACK_DEBIAN_PDF_PACKAGE_SECTION graphics)
+  # The module is made for this very build of the programs.
+  set(CPACK_DEBIAN_PDF_PACKAGE_DEPENDS "quovarines (= ${PROJECT_VERSION})")
+  set(CPACK_DEBIAN_PDF_DESCRIPTION
+      "PDF planning for the Quovarines events diary
+The printer of quovarin-outil planning --format pdf: the diary's year on one
+A4 landscape page, or each month on an A4 portrait page, drawn with cairo and
+pango in embedded DejaVu fonts, its text selectable. The HTML and terminal
+forms of the planning need no more than the quovarines package.")
+endif()
 include(CPack)

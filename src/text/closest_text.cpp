@@ -106,7 +106,14 @@ std::uint8_t closest_cp437_char(char32_t c) {
 std::string to_cp437_closest(std::string_view utf8, bool& replaced) {
     std::string out;
     replaced = false;
+    out.reserve(utf8.size());
     while (!utf8.empty()) {
+        // Printable ASCII is kept as it is, and most of any text.
+        if (utf8[0] >= 0x20 && utf8[0] < 0x7F) {
+            out += utf8[0];
+            utf8.remove_prefix(1);
+            continue;
+        }
         char32_t c = 0;
         const int len = decode_utf8(utf8, c);
         if (len <= 0) {

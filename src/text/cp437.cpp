@@ -50,6 +50,8 @@ char32_t cp437_to_unicode(std::uint8_t byte) {
 }
 
 std::optional<std::uint8_t> unicode_to_cp437(char32_t code_point) {
+    // Printable ASCII is itself in code page 437, and most of any text.
+    if (code_point >= 0x20 && code_point < 0x7F) return static_cast<std::uint8_t>(code_point);
     const auto& table = reverse_table();
     auto it = std::lower_bound(table.begin(), table.end(),
                                std::pair<char32_t, std::uint8_t>{code_point, 0});

@@ -111,11 +111,22 @@ OptionError set_event_date(ToolOptions& o, const std::string& v) {
     return std::nullopt;
 }
 
+OptionError set_new_date(ToolOptions& o, const std::string& v) {
+    o.typed_days.push_back({"--jour-nouveau", v});
+    return std::nullopt;
+}
+
+OptionError set_new_text(ToolOptions& o, const std::string& v) {
+    o.new_text = v;
+    return std::nullopt;
+}
+
 OptionError resolve_days(ToolOptions& o) {
     for (const TypedDay& d : o.typed_days) {
-        std::optional<CivilDate>& into = d.option == "--de"  ? o.from
-                                         : d.option == "--a" ? o.to
-                                                             : o.event_date;
+        std::optional<CivilDate>& into = d.option == "--de"             ? o.from
+                                         : d.option == "--a"            ? o.to
+                                         : d.option == "--jour-nouveau" ? o.new_date
+                                                                        : o.event_date;
         if (auto error = set_date(into, d.option.c_str(), d.typed, today_of(o), o.date_notes))
             return error;
     }

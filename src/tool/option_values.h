@@ -21,6 +21,8 @@ OptionError set_to(ToolOptions& o, const std::string& v);
 OptionError set_event_date(ToolOptions& o, const std::string& v);
 OptionError set_text_words(ToolOptions& o, const std::string& v);
 OptionError set_all(ToolOptions& o, const std::string& v);
+OptionError set_new_date(ToolOptions& o, const std::string& v);
+OptionError set_new_text(ToolOptions& o, const std::string& v);
 OptionError set_output(ToolOptions& o, const std::string& v);
 OptionError set_feast_years(ToolOptions& o, const std::string& v);
 OptionError set_dry_run(ToolOptions& o, const std::string& v);
@@ -33,7 +35,7 @@ OptionError set_neutral(ToolOptions& o, const std::string& v);
 OptionError set_paper(ToolOptions& o, const std::string& v);
 OptionError set_only_if_free(ToolOptions& o, const std::string& v);
 
-// --de, --a and --jour, which may name a day in words, counted from today:
+// --de, --a, --jour and --jour-nouveau, which may name a day in words, counted from today:
 // known only once the whole line (and its --date) is read.
 OptionError resolve_days(ToolOptions& o);
 

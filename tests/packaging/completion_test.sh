@@ -30,7 +30,7 @@ check() {
     fi
 }
 
-check "agenda ajouter chercher creer export import liste planning rappels supprimer sync" quovarin-outil ""
+check "agenda ajouter chercher creer export import liste modifier planning rappels supprimer sync" quovarin-outil ""
 check "agenda ajouter" quovarin-outil a
 check "agenda ajouter" quovarin-outil --dossier vdir a
 check "agenda ajouter" quovarin-outil --dossier = vdir a
@@ -42,6 +42,8 @@ check "--essai" quovarin-outil ajouter --e
 check "--a --date --de --dossier --format --help" quovarin-outil liste --
 check "--texte --tous" quovarin-outil supprimer --t
 check "--jour" quovarin-outil supprimer --j
+check "--jour --jour-nouveau" quovarin-outil modifier --j
+check "" quovarin-outil modifier --texte-nouveau ""
 check "--essai" quovarin-outil sync vdir --e
 check "--si-libre" quovarin-outil sync vdir --s
 check "--avance --date --dossier --essai --help --retard" quovarin-outil rappels --
@@ -81,7 +83,7 @@ COMPLETE=_quovarin check "--help --version" quovarin -
 COMPLETE=_quovarin check "" quovarin C ""
 
 for name in quovarin quovarin-outil; do
-    complete -p $name | grep -q -- "-F _${name//-/_} $name\$" ||
+    [[ "$(complete -p $name)" == *"-F _${name//-/_} $name" ]] ||
         { echo "ÉCHEC : la complétion n'est pas déclarée pour $name" >&2; failures=$((failures + 1)); }
 done
 [ "$failures" -eq 0 ]

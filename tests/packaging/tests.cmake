@@ -8,7 +8,13 @@ add_test(NAME Packaging.BashCompletion
                  ${CMAKE_SOURCE_DIR}/completion/quovarin-outil)
 add_test(NAME Packaging.DebianPackage
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/packaging/package_test.sh ${CMAKE_SOURCE_DIR})
-set_tests_properties(Packaging.DebianPackage PROPERTIES TIMEOUT 900 LABELS package)
+# Both packages on a minimal Debian 12 too. Each builds the packages in build/release: one at a
+# time.
+add_test(NAME Packaging.MinimalSystem
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/packaging/minimal_install_test.sh ${CMAKE_SOURCE_DIR})
+set_tests_properties(Packaging.DebianPackage Packaging.MinimalSystem PROPERTIES
+                     TIMEOUT 900 LABELS package RESOURCE_LOCK release_build)
+set_tests_properties(Packaging.MinimalSystem PROPERTIES SKIP_RETURN_CODE 77)
 add_test(NAME Packaging.Installs
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/packaging/install_test.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(Packaging.Installs PROPERTIES LABELS package)

@@ -21,11 +21,20 @@ std::size_t fold_at(std::string_view s, std::size_t i) {
     return n + 1;
 }
 
+std::size_t ascii_run(std::string_view s) {
+    std::size_t n = 0;
+    while (n < s.size() && static_cast<unsigned char>(s[n]) < 0x80) ++n;
+    return n;
+}
+
 // Checked as unfolded: a fold may split a character, and the unfolding
 // joins it again.
 bool valid_utf8(std::string_view s) {
     std::string joined;
     while (!s.empty()) {
+        // Runs of ASCII, most of any calendar, need no decoding.
+        s.remove_prefix(ascii_run(s));
+        if (s.empty()) break;
         char32_t c = 0;
         int len = decode_utf8(s, c);
         if (len <= 0) {

@@ -4,6 +4,7 @@
 #include "tool/output/markup.h"
 #include "tool/planner/html_layout.h"
 #include "tool/planner/html_style.h"
+#include "tool/planner/planner_labels.h"
 
 namespace qv {
 namespace {

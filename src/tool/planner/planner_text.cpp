@@ -7,6 +7,7 @@
 #include "text/cp437.h"
 #include "tool/output/event_output.h"
 #include "tool/output/printable.h"
+#include "tool/planner/planner_labels.h"
 
 namespace qv {
 namespace {

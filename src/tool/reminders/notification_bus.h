@@ -1,5 +1,6 @@
 // The desktop's notification service (org.freedesktop.Notifications) on the
-// user's session bus, through sd-bus.
+// user's session bus. sd-bus is reached through a module of its own, loaded
+// only when a reminder is to be sent.
 #pragma once
 
 #include <memory>
@@ -9,27 +10,27 @@
 
 #include "tool/reminders/reminder_notice.h"
 
-struct sd_bus;
-
 namespace qv {
 
 class NotificationBus {
   public:
-    // The service, or a French sentence saying whether the session bus or the
-    // service on it is missing.
-    static std::variant<NotificationBus, std::string> connect();
-
+    virtual ~NotificationBus() = default;
     // nullopt once the server has the notification, else why not.
-    std::optional<std::string> send(const ReminderNotice& notice);
-
-  private:
-    struct Close {
-        void operator()(sd_bus* bus) const;
-    };
-    NotificationBus(std::unique_ptr<sd_bus, Close> bus, bool markup)
-        : bus_(std::move(bus)), markup_(markup) {}
-    std::unique_ptr<sd_bus, Close> bus_;
-    bool markup_ = false;  // the server reads the body as markup
+    virtual std::optional<std::string> send(const ReminderNotice& notice) = 0;
 };
+
+// The service, or a French sentence saying whether the session bus, the
+// service on it or the module that reaches them is missing.
+using ConnectedBus = std::variant<std::unique_ptr<NotificationBus>, std::string>;
+
+// What the module hands the program under the name kNotificationBusEntry.
+struct NotificationBusModule {
+    ConnectedBus (*connect)();
+};
+
+inline constexpr const char* kNotificationBusFile = "quovarines-bus.so";
+inline constexpr const char* kNotificationBusEntry = "qv_notification_bus";
+
+ConnectedBus connect_notification_bus();
 
 }  // namespace qv

@@ -83,10 +83,10 @@ int send_reminders(const ToolOptions& o, ToolStreams& io) {
     SentReminders sent{today, parse_sent_reminders(read_all(state_path), today)};
     const std::vector<ReminderNotice> due = due_notices(o, today, sent.keys);
     if (due.empty()) return 0;
-    auto connected = NotificationBus::connect();
+    ConnectedBus connected = connect_notification_bus();
     if (const std::string* refused = std::get_if<std::string>(&connected))
         throw Failure{*refused + " ; aucun rappel envoyé"};
-    NotificationBus& bus = std::get<NotificationBus>(connected);
+    NotificationBus& bus = *std::get<std::unique_ptr<NotificationBus>>(connected);
 
     std::optional<std::string> failed;
     for (const ReminderNotice& n : due) {

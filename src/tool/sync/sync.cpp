@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <map>
 #include <ostream>
 #include <random>
 #include <sstream>
@@ -20,6 +22,7 @@
 #include "store/save_failure.h"
 #include "text/system_reason.h"
 #include "tool/output/printable.h"
+#include "tool/sync/state_file.h"
 #include "tool/sync/sync_plan.h"
 #include "tool/sync/sync_state.h"
 #include "tool/sync/vdir.h"
@@ -37,28 +40,6 @@ std::string new_uid() {
                   static_cast<unsigned long long>(bits()),
                   static_cast<unsigned long long>(bits() & 0xFFFFFFFFu));
     return uid;
-}
-
-enum class StateRead { absent, read, unreadable };
-
-StateRead read_state(const std::string& path, std::string& text) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return StateRead::absent;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return StateRead::unreadable;
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    if (file.bad()) return StateRead::unreadable;
-    text = bytes.str();
-    return StateRead::read;
-}
-
-// Replaced whole, and owned as the diary it belongs to; 0 or an errno.
-int write_state(const std::string& path, const std::string& diary_folder, const std::string& text) {
-    ReplaceOptions options;
-    options.like = PairPaths(diary_folder).data;
-    return replace_file(
-        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), options);
 }
 
 void print_plan(const SyncPlan& plan, const EventTable& table, std::ostream& out) {
@@ -134,23 +115,63 @@ std::vector<std::string> read_last_state(const std::string& state_path, std::str
             "première synchronisation, l'état est réécrit"};
 }
 
-// The plan's files written into the vdir and its removals made.
-std::optional<std::string> write_vdir(const SyncPlan& plan, const std::string& full,
-                                      const std::string& shown) {
+struct VdirWrite {
+    std::optional<std::string> failure;
+    std::vector<std::string> changed_elsewhere;  // left as they are
+};
+
+// The plan's files written into the vdir and its removals made, but for the
+// items another program changed since they were read.
+VdirWrite write_vdir(const SyncPlan& plan, const VdirListing& listing, const std::string& full,
+                     const std::string& shown) {
+    std::map<std::string, const VdirItem*> read;
+    for (const VdirItem& item : listing.items) read[item.name] = &item;
+    const auto was = [&](const std::string& name) -> const VdirItem* {
+        const auto it = read.find(name);
+        return it == read.end() ? nullptr : it->second;
+    };
     VdirWriter writer(full);
     writer.remove_leftovers();
     for (const FileWrite& w : plan.written) {
-        if (const int e = writer.stage(w.name, w.content))
-            return "écriture de " + w.name + " dans " + quoted(shown) +
-                   " impossible : " + write_reason(e) + kNothingSynced;
+        if (const int e = writer.stage(w.name, w.content, w.replaces ? was(w.name) : nullptr))
+            return {"écriture de " + w.name + " dans " + quoted(shown) +
+                        " impossible : " + write_reason(e) + kNothingSynced,
+                    {}};
     }
-    for (const FileRemoval& r : plan.removed) writer.remove(r.name);
+    for (const FileRemoval& r : plan.removed) {
+        // Every removal is of an item read: one that is not is no one's to remove.
+        if (const VdirItem* item = was(r.name)) writer.remove(*item);
+    }
     std::string item;
     if (const int e = writer.commit(item))
-        return "dossier vdir " + quoted(shown) + " : " + (item.empty() ? "" : item + " : ") +
-               write_reason(e) +
-               " ; l'agenda n'a pas été modifié, la prochaine synchronisation reprendra";
-    return std::nullopt;
+        return {"dossier vdir " + quoted(shown) + " : " + (item.empty() ? "" : item + " : ") +
+                    write_reason(e) +
+                    " ; l'agenda n'a pas été modifié, la prochaine synchronisation reprendra",
+                {}};
+    return {std::nullopt, writer.changed_elsewhere()};
+}
+
+// An item changed during the sync keeps the entry the last sync left: the
+// next one sees it changed and applies the conflict rules, both versions kept.
+// The conflicts said, for the user.
+std::vector<std::string> keep_changed_items(const std::vector<std::string>& changed,
+                                            const SyncState& before, SyncPlan& plan) {
+    std::vector<std::string> conflicts;
+    SyncState& after = plan.state;
+    for (const std::string& name : changed) {
+        std::erase_if(plan.written, [&](const FileWrite& w) { return w.name == name; });
+        std::erase_if(plan.removed, [&](const FileRemoval& r) { return r.name == name; });
+        std::erase_if(after.entries, [&](const SyncEntry& e) { return e.file == name; });
+        const auto old = std::find_if(before.entries.begin(), before.entries.end(),
+                                      [&](const SyncEntry& e) { return e.file == name; });
+        if (old != before.entries.end()) after.entries.push_back(*old);
+        conflicts.push_back(name +
+                            " : modifié dans le dossier pendant la synchronisation ; laissé tel "
+                            "quel, la prochaine synchronisation le reprend");
+    }
+    std::sort(after.entries.begin(), after.entries.end(),
+              [](const SyncEntry& a, const SyncEntry& b) { return a.file < b.file; });
+    return conflicts;
 }
 
 // The plan's changes made to the table and saved, the old pair kept as "~" copies.
@@ -197,7 +218,7 @@ SyncOutcome sync_with_vdir(const SyncRun& run, EventTable& table, const Settings
         return failed("lecture du dossier vdir " + quoted(run.vdir) +
                       " impossible : " + *listing.error + kNothingSynced);
 
-    const SyncPlan plan =
+    SyncPlan plan =
         plan_sync({table, state, listing.items, run.today, std::time(nullptr), new_uid});
     const int final_count = plan.final_count(table.event_count);
     if (final_count > MAX_EVENTS)
@@ -221,7 +242,13 @@ SyncOutcome sync_with_vdir(const SyncRun& run, EventTable& table, const Settings
 
     // The vdir first, then the diary, then the state: an interrupted sync
     // leaves files and events that the next one recognises on both sides.
-    if (auto failure = write_vdir(plan, full, run.vdir)) return failed(*failure);
+    const VdirWrite wrote = write_vdir(plan, listing, full, run.vdir);
+    if (wrote.failure) return failed(*wrote.failure);
+    for (std::string& c : keep_changed_items(wrote.changed_elsewhere, state, plan)) {
+        err << "quovarin-outil : conflit : " << printable(c) << "\n";
+        plan.conflicts.push_back(std::move(c));
+    }
+    done.conflicts = static_cast<int>(plan.conflicts.size());
     if (auto failure = save_diary(plan, run.diary_folder, table, settings, err))
         return failed(*failure);
     const std::string new_text = format_sync_state(plan.state);

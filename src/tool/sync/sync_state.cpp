@@ -91,12 +91,33 @@ bool take_event(SyncEntry& e, char letter, int day, int month, int year, const s
     return true;
 }
 
-// The name and the last field: a line of the first form has no last field
-// and its name written raw.
+// Fields 9 to 13: the event the diary corrected the entry's one to, dated
+// or permanent.
+bool take_correction(SyncEntry& e, const std::vector<std::string>& f) {
+    const auto day = number(f[9]), month = number(f[10]), year = number(f[11]);
+    const auto text = unescaped(f[12]);
+    if (f[8].size() != 1 || !day || !month || !year || !text || !e.event) return false;
+    SyncEntry corrected;
+    if (!take_event(corrected, f[8][0], static_cast<int>(*day), static_cast<int>(*month),
+                    static_cast<int>(*year), *text) ||
+        !corrected.event || corrected.event->kind == EventKind::feast)
+        return false;
+    e.corrected_to = corrected.event;
+    return true;
+}
+
+std::string key_fields(const EventKey& k, int feast_year) {
+    const int year = k.kind == EventKind::feast ? feast_year : k.year;
+    return std::string(1, kind_letter(k.kind)) + "\t" + std::to_string(k.day) + "\t" +
+           std::to_string(k.month) + "\t" + std::to_string(year) + "\t" + escaped(k.text);
+}
+
+// The name and the flag: a line of the first form has no flag and its name
+// written raw; one of the second may end with a correction.
 bool take_name_and_flag(std::vector<std::string>& f, bool first_form, bool& approximate) {
     approximate = false;
     if (first_form) return f.size() == 7 && plain_item_name(f[0]);
-    if (f.size() != 8 || (f[7] != "~" && f[7] != "=")) return false;
+    if ((f.size() != 8 && f.size() != 13) || (f[7] != "~" && f[7] != "=")) return false;
     approximate = f[7] == "~";
     auto name = unescaped(f[0]);
     if (!name) return false;
@@ -115,10 +136,11 @@ std::optional<SyncEntry> parse_entry(const std::string& line, bool first_form) {
     const auto text = unescaped(f[6]);
     if (ec != std::errc() || end != f[1].data() + 16 || !day || !month || !year || !text)
         return std::nullopt;
-    SyncEntry e{f[0], print, std::nullopt, 0, approximate};
+    SyncEntry e{f[0], print, std::nullopt, 0, approximate, std::nullopt};
     if (!take_event(e, f[2][0], static_cast<int>(*day), static_cast<int>(*month),
                     static_cast<int>(*year), *text))
         return std::nullopt;
+    if (f.size() == 13 && !take_correction(e, f)) return std::nullopt;
     return e;
 }
 
@@ -159,15 +181,13 @@ std::string format_sync_state(const SyncState& state) {
         std::snprintf(head, sizeof head, "\t%016llx\t",
                       static_cast<unsigned long long>(e.fingerprint));
         out += escaped(e.file) + head;
-        if (!e.event) {
-            out += "-\t0\t0\t0\t";
-        } else {
-            const EventKey& k = *e.event;
-            const int year = k.kind == EventKind::feast ? e.feast_year : k.year;
-            out += std::string(1, kind_letter(k.kind)) + "\t" + std::to_string(k.day) + "\t" +
-                   std::to_string(k.month) + "\t" + std::to_string(year) + "\t" + escaped(k.text);
+        out += e.event ? key_fields(*e.event, e.feast_year) : "-\t0\t0\t0\t";
+        out += e.approximate ? "\t~" : "\t=";
+        if (e.corrected_to) {
+            out += '\t';
+            out += key_fields(*e.corrected_to, 0);
         }
-        out += e.approximate ? "\t~\n" : "\t=\n";
+        out += '\n';
     }
     return out;
 }
@@ -195,6 +215,17 @@ StateText parse_sync_state(const std::string& text) {
         }
     }
     return read;
+}
+
+bool record_correction(SyncState& state, const EventKey& was, const EventKey& now) {
+    bool found = false;
+    for (SyncEntry& e : state.entries) {
+        if (!e.event || e.approximate || e.corrected_to.value_or(*e.event) != was) continue;
+        // Corrected back to what the file holds: nothing left to write.
+        e.corrected_to = now == *e.event ? std::nullopt : std::optional(now);
+        found = true;
+    }
+    return found;
 }
 
 }  // namespace qv

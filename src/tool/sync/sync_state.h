@@ -37,6 +37,9 @@ struct SyncEntry {
     // series, the first day of several, or the event a file no longer
     // holds): the file is never deleted or rewritten because of the diary.
     bool approximate = false;
+    // The diary's correction of the event (quovarin-outil modifier), which
+    // the file is to take at the next sync.
+    std::optional<EventKey> corrected_to;
     bool operator==(const SyncEntry&) const = default;
 };
 
@@ -60,5 +63,9 @@ struct StateText {
     int unreadable_lines = 0;
 };
 StateText parse_sync_state(const std::string& text);
+
+// The diary's event `was` is now `now`: the files tied to it exactly take the
+// correction at the next sync. False when no entry is tied to it.
+bool record_correction(SyncState& state, const EventKey& was, const EventKey& now);
 
 }  // namespace qv

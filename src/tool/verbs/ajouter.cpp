@@ -13,6 +13,7 @@
 #include "tool/events/import_plan.h"
 #include "tool/events/import_text.h"
 #include "tool/output/tool_output.h"
+#include "tool/verbs/typed_text.h"
 #include "tool/verbs/verbs.h"
 
 namespace qv {
@@ -30,25 +31,12 @@ std::string joined(std::vector<std::string>::const_iterator first,
     return out;
 }
 
-// The text as the diary keeps it, with a note for every change made to it.
-std::string event_text(const std::string& typed, std::ostream& err) {
-    bool replaced = false, cut = false;
-    std::string fitted = fit_event_text(to_cp437_closest(typed, replaced), cut);
-    if (replaced)
-        note(err,
-             "caractères remplacés par ceux que quovarin connaît : " + quoted(to_utf8(fitted)));
-    if (cut)
-        note(err, "texte coupé à " + std::to_string(kTextWidth) +
-                      " caractères : " + quoted(to_utf8(fitted)));
-    return fitted;
-}
-
 // The record to add, or a UsageError for what the entry dialogue would not take.
 EventRecord new_record(const ToolOptions& o, const CivilDate& today, std::ostream& err) {
     const auto& ops = o.operands;
     const bool dated = looks_like_day(ops[0]);
     EventRecord rec;
-    rec.text = event_text(joined(ops.begin() + (dated ? 1 : 0), ops.end()), err);
+    rec.text = typed_event_text(joined(ops.begin() + (dated ? 1 : 0), ops.end()), err);
     std::optional<CivilDate> date;
     if (dated) {
         // An anniversary's JJ/MM is its day in every year, not the next date.

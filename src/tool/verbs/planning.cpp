@@ -8,9 +8,9 @@
 #include "tool/events/diary_files.h"
 #include "tool/output/output_file.h"
 #include "tool/output/tool_output.h"
+#include "tool/planner/pdf_printer.h"
 #include "tool/planner/planner_days.h"
 #include "tool/planner/planner_html.h"
-#include "tool/planner/planner_pdf.h"
 #include "tool/planner/planner_text.h"
 #include "tool/verbs/file_format.h"
 #include "tool/verbs/verbs.h"
@@ -51,7 +51,7 @@ int planning(const ToolOptions& o, ToolStreams& io) {
     const Planner planner = build_planner(
         *l.table, l.settings, today, o.planner_period.value_or(year_period(today.year)), choices);
     const std::string content = format == PlannerFormat::pdf
-                                    ? planner_pdf(planner, {o.paper, pdf_creation_date()})
+                                    ? print_pdf(planner, {o.paper, pdf_creation_date()})
                                 : format == PlannerFormat::html
                                     ? planner_html(planner, o.paper)
                                     : planner_text(planner, o.output.empty() && colour_wanted(io),

@@ -4,9 +4,8 @@
 
 #include "store/sort.h"
 #include "tool/events/diary_files.h"
-#include "tool/events/occurrences.h"
-#include "tool/events/text_match.h"
 #include "tool/output/tool_output.h"
+#include "tool/verbs/chosen_events.h"
 #include "tool/verbs/verbs.h"
 
 namespace qv {
@@ -14,33 +13,15 @@ namespace {
 
 const std::string kNothingDeleted = "rien n'a été supprimé";
 
-std::string lines_of(const EventTable& table, const std::vector<int>& slots,
-                     const std::string& indent) {
-    std::string out;
-    for (const int n : slots) out += indent + event_line(table[n]) + "\n";
-    return out;
-}
-
 }  // namespace
 
 int delete_events(const ToolOptions& o, ToolStreams& io) {
-    if (!o.event_date && !o.text_words)
-        throw UsageError{"supprimer attend --jour JJ/MM/AAAA, --texte MOTS ou les deux"};
-    std::vector<std::string> words;
-    if (o.text_words) {
-        words = search_words({*o.text_words});
-        if (words.empty()) throw UsageError{"--texte attend au moins un mot"};
-    }
+    const EventChoice choice = event_choice(o, "supprimer");
     const InstanceLock lock = lock_for_change(o.folder, kNothingDeleted);
     Loaded l = load(o.folder, !o.dry_run, &io.err);
     EventTable& table = *l.table;
 
-    std::vector<int> chosen;
-    for (int i = 1; i <= table.event_count; ++i) {
-        if (o.event_date && !falls_on(table[i], *o.event_date)) continue;
-        if (!holds_all_words(table[i].text, words)) continue;
-        chosen.push_back(i);
-    }
+    const std::vector<int> chosen = chosen_events(table, choice);
     const std::string count = std::to_string(chosen.size());
     if (chosen.empty()) throw Failure{"aucun événement ne correspond ; " + kNothingDeleted};
     if (chosen.size() > 1 && !o.all) {

@@ -34,11 +34,13 @@ struct ToolOptions {
     bool dry_run = false;                             // import, ajouter, supprimer, sync
     std::vector<std::string> operands;                // as the verb's usage names them
     std::optional<CivilDate> from, to;                // liste
-    std::optional<CivilDate> event_date;              // supprimer
-    std::optional<std::string> text_words;            // supprimer
+    std::optional<CivilDate> event_date;              // supprimer, modifier
+    std::optional<std::string> text_words;            // supprimer, modifier
     bool all = false;                                 // supprimer
+    std::optional<CivilDate> new_date;                // modifier
+    std::optional<std::string> new_text;              // modifier
     bool only_if_free = false;                        // sync: quiet when the diary is busy
-    std::vector<TypedDay> typed_days;                 // --de, --a, --jour as typed, in order
+    std::vector<TypedDay> typed_days;                 // --de, --a, --jour, --jour-nouveau as typed
     std::vector<std::string> date_notes;              // days past their month's end, as taken
     std::optional<PlannerPeriod> planner_period;      // planning: --annee or --mois
     std::optional<PlannerFormat> planner_format;      // planning

@@ -14,6 +14,7 @@ int add_event(const ToolOptions& o, ToolStreams& io);
 int list_events(const ToolOptions& o, ToolStreams& io);
 int search_events(const ToolOptions& o, ToolStreams& io);  // 1 when nothing matches
 int delete_events(const ToolOptions& o, ToolStreams& io);
+int change_event(const ToolOptions& o, ToolStreams& io);
 int sync_events(const ToolOptions& o, ToolStreams& io);  // 3 when both versions were kept
 int create_diary(const ToolOptions& o, ToolStreams& io);
 int planning(const ToolOptions& o, ToolStreams& io);

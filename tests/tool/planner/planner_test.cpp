@@ -12,6 +12,7 @@
 #include "text/locale_charset.h"
 #include "tool/planner/planner_days.h"
 #include "tool/planner/planner_holidays.h"
+#include "tool/planner/planner_labels.h"
 #include "tool/planner/planner_text.h"
 #include "tool/planner/text_measure.h"
 #include "tool/tool_fixture.h"

@@ -15,6 +15,7 @@
 #include "support/events.h"
 #include "support/scoped_zone.h"
 #include "text/cp437.h"
+#include "tool/sync/sync_state.h"
 
 namespace qv {
 namespace {
@@ -38,7 +39,7 @@ struct World {
 
     SyncPlan plan(const CivilDate& today = kToday) {
         std::vector<VdirItem> items;
-        for (const auto& [name, content] : files) items.push_back({name, content, true});
+        for (const auto& [name, content] : files) items.push_back({name, content, true, {}});
         return plan_sync({*table, state, items, today, 0,
                           // Each name comes twice, as a random source may repeat itself.
                           [this] { return "u" + std::to_string(++uids / 2); }});
@@ -241,6 +242,52 @@ const std::vector<Case>& cases() {
          {},
          {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste", "20/09/2026 Vendanges"},
          {"Dentiste", "Jour de Pâques", "Pain", "Sans date", "Vendanges"}},
+        {"file changed to what the diary also entered: one event, the old one gone",
+         [](World& w) {
+             const std::string name = w.file_of("Dentiste");
+             w.files[name] = item("d", ";VALUE=DATE:20260513", "Coiffeur");
+             w.add(event(13, 5, 2026, "Coiffeur"));
+         },
+         {0, 0, 1, 0, 0, 0},
+         {"05/04/2026 * Jour de Pâques", "13/05/2026 Coiffeur", "20/09/2026 Vendanges"},
+         {"Coiffeur", "Jour de Pâques", "Vendanges"}},
+        {"file changed, its old event now another file's: both kept, each tied once",
+         [](World& w) {
+             const std::string name = w.file_of("Dentiste");
+             w.files[name] = item("d", ";VALUE=DATE:20260513", "Coiffeur");
+             w.add(event(13, 5, 2026, "Coiffeur"));
+             w.files["autre.ics"] = item("autre", ";VALUE=DATE:20260512", "Dentiste");
+         },
+         {},
+         {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste", "13/05/2026 Coiffeur",
+          "20/09/2026 Vendanges"},
+         {"Coiffeur", "Dentiste", "Jour de Pâques", "Vendanges"}},
+        {"corrected in the diary to another day: its file rewritten in place",
+         [](World& w) {
+             w.remove("Dentiste");
+             w.add(event(13, 5, 2026, "Dentiste"));
+         },
+         {0, 0, 0, 1, 0, 0},
+         {"05/04/2026 * Jour de Pâques", "13/05/2026 Dentiste", "20/09/2026 Vendanges"},
+         {"Dentiste", "Jour de Pâques", "Vendanges"}},
+        {"corrected in the diary to a text a few characters apart: rewritten in place",
+         [](World& w) {
+             w.remove("Vendanges");
+             w.add(event(20, 9, 2026, "Vendange 8h"));
+         },
+         {0, 0, 0, 1, 0, 0},
+         {"05/04/2026 * Jour de Pâques", "12/05/2026 Dentiste", "20/09/2026 Vendange 8h"},
+         {"Dentiste", "Jour de Pâques", "Vendange 8h"}},
+        {"two possible corrections: the file deleted and both sent, as any new events",
+         [](World& w) {
+             w.remove("Dentiste");
+             w.add(event(13, 5, 2026, "Dentiste"));
+             w.add(event(14, 5, 2026, "Dentiste"));
+         },
+         {0, 0, 0, 2, 1, 0},
+         {"05/04/2026 * Jour de Pâques", "13/05/2026 Dentiste", "14/05/2026 Dentiste",
+          "20/09/2026 Vendanges"},
+         {"Dentiste", "Dentiste", "Jour de Pâques", "Vendanges"}},
         {"an own file made unreadable: the diary's event is kept, the file too",
          [](World& w) { w.files[w.file_of("Dentiste")] = "garbage"; },
          {},
@@ -438,6 +485,186 @@ TEST(SyncPlanTest, TheFinalCountTellsWhetherTheIncomingEventsFit) {
     w.files["a.ics"] = item("a", ";VALUE=DATE:20260301", "A");
     w.files["b.ics"] = item("b", ";VALUE=DATE:20260302", "B");
     EXPECT_EQ(w.plan().final_count(w.table->event_count), MAX_EVENTS + 1);
+}
+
+const std::string kRich =
+    "LOCATION:Cabinet\r\nDESCRIPTION:Apporter les radios\r\nATTENDEE:mailto:zoe@example.org\r\n"
+    "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT30M\r\nEND:VALARM\r\n";
+
+void expect_rich(const std::string& content, const std::string& start) {
+    for (const std::string& kept :
+         {start, std::string("LOCATION:Cabinet\r\n"),
+          std::string("ATTENDEE:mailto:zoe@example.org\r\n"), std::string("TRIGGER:-PT30M\r\n")})
+        EXPECT_NE(content.find(kept), std::string::npos) << kept << " lost:\n" << content;
+}
+
+// The phone's details of a corrected event stay: time, zone, place, alarm.
+TEST(SyncPlanTest, ACorrectionKeepsThePhonesFile) {
+    World w = synced();
+    w.files["kine.ics"] = item("kine", ";TZID=Europe/Paris:20260612T140000", "Kiné",
+                               "DTEND;TZID=Europe/Paris:20260612T150000\r\n" + kRich);
+    w.sync();
+    w.remove("Kiné");
+    w.add(event(15, 6, 2026, "Kiné"));
+    const SyncPlan p = w.sync();
+    ASSERT_EQ(p.written.size(), 1u);
+    EXPECT_EQ(p.written[0].name, "kine.ics");
+    EXPECT_TRUE(p.removed.empty());
+    expect_rich(w.files["kine.ics"], "DTSTART;TZID=Europe/Paris:20260615T140000\r\n");
+    EXPECT_NE(w.files["kine.ics"].find("DTEND;TZID=Europe/Paris:20260615T150000\r\n"),
+              std::string::npos);
+    EXPECT_NE(w.files["kine.ics"].find("SEQUENCE:1\r\n"), std::string::npos);
+    EXPECT_EQ(counts(w.plan()), Counts{});
+}
+
+TEST(SyncPlanTest, AnAmbiguousCorrectionIsSaidNamingTheFile) {
+    World w = synced();
+    const std::string name = w.file_of("Dentiste");
+    w.remove("Dentiste");
+    w.add(event(13, 5, 2026, "Dentiste"));
+    w.add(event(12, 5, 2026, "Dentistes"));
+    const SyncPlan p = w.sync();
+    ASSERT_EQ(p.notes.size(), 1u);
+    EXPECT_EQ(p.notes[0].find(name + " : « 12/05/2026 Dentiste » supprimé de l'agenda ; "
+                                     "plusieurs corrections possibles"),
+              0u)
+        << p.notes[0];
+}
+
+// Corrected with the companion: the file takes the correction whatever it
+// is; changed elsewhere meanwhile, both versions are kept.
+TEST(SyncPlanTest, ARecordedCorrectionIsFollowedExactly) {
+    for (const bool changed_elsewhere : {false, true}) {
+        SCOPED_TRACE(changed_elsewhere ? "file changed meanwhile" : "file as synced");
+        World w = synced();
+        const std::string name = w.file_of("Dentiste");
+        w.remove("Dentiste");
+        w.add(event(14, 5, 2026, "Orthodontiste 15h"));
+        ASSERT_TRUE(record_correction(w.state, key_of(event(12, 5, 2026, "Dentiste")),
+                                      key_of(event(14, 5, 2026, "Orthodontiste 15h"))));
+        if (changed_elsewhere)
+            w.files[name] = item("d", ";VALUE=DATE:20260512", "Dentiste", "LOCATION:Ici\r\n");
+        const SyncPlan p = w.sync();
+        if (!changed_elsewhere) {
+            EXPECT_EQ(counts(p), (Counts{0, 0, 0, 1, 0, 0}));
+            EXPECT_EQ(summary_of(w.files[name]), "Orthodontiste 15h");
+            EXPECT_NE(w.files[name].find("DTSTART;VALUE=DATE:20260514"), std::string::npos);
+        } else {
+            EXPECT_EQ(counts(p), (Counts{1, 0, 0, 1, 0, 1}));
+            EXPECT_EQ(summaries(w), (std::vector<std::string>{"Dentiste", "Jour de Pâques",
+                                                              "Orthodontiste 15h", "Vendanges"}));
+        }
+        EXPECT_EQ(counts(w.plan()), Counts{});
+    }
+}
+
+// A correction the diary no longer holds: deleted since, the file goes as
+// any other; undone by hand, the file is the diary's event again.
+TEST(SyncPlanTest, ARecordedCorrectionTheDiaryDroppedIsForgotten) {
+    for (const bool undone : {false, true}) {
+        SCOPED_TRACE(undone ? "undone" : "deleted");
+        World w = synced();
+        const std::string name = w.file_of("Dentiste");
+        const std::string before = w.files[name];
+        w.remove("Dentiste");
+        if (undone) w.add(event(12, 5, 2026, "Dentiste"));
+        ASSERT_TRUE(record_correction(w.state, key_of(event(12, 5, 2026, "Dentiste")),
+                                      key_of(event(14, 5, 2026, "Orthodontiste"))));
+        const SyncPlan p = w.sync();
+        EXPECT_EQ(counts(p), undone ? Counts{} : (Counts{0, 0, 0, 0, 1, 0}));
+        EXPECT_EQ(w.files.count(name), undone ? 1u : 0u);
+        if (undone) {
+            EXPECT_EQ(w.files[name], before);
+        }
+        EXPECT_EQ(counts(w.plan()), Counts{});
+    }
+}
+
+std::string easter_copy(const std::string& uid, const std::string& date,
+                        const std::string& extra = "") {
+    return item(uid, ";VALUE=DATE:" + date, "Jour de Pâques",
+                "X-QUOVARIN-TEXT:* Jour de Pâques\r\n" + extra);
+}
+
+// Enriched by a phone, a feast's file keeps all it holds when the year turns.
+TEST(SyncPlanTest, TheYearTurnMovesTheFeastInItsOwnFile) {
+    World w = synced();
+    const std::string name = w.file_of("Jour de Pâques");
+    w.files[name] = easter_copy(name.substr(0, name.size() - 4), "20260405", kRich);
+    EXPECT_EQ(counts(w.sync()), Counts{});
+    const SyncPlan p = w.sync(false, {1, 6, 2027});
+    EXPECT_EQ(counts(p), (Counts{0, 0, 0, 1, 0, 0}));
+    expect_rich(w.files[name], "DTSTART;VALUE=DATE:20270328\r\n");
+    EXPECT_EQ(counts(w.plan({2, 6, 2027})), Counts{});
+}
+
+// A phone that moves a feast's file makes it a dated event: the phone's change wins.
+TEST(SyncPlanTest, AFeastMovedByAPhoneBecomesADatedEvent) {
+    World w = synced();
+    const std::string name = w.file_of("Jour de Pâques");
+    w.files[name] = easter_copy(name.substr(0, name.size() - 4), "20260406");
+    const SyncPlan p = w.sync();
+    EXPECT_EQ(counts(p), (Counts{0, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(w.diary(), (std::vector<std::string>{"06/04/2026 Jour de Pâques",
+                                                   "12/05/2026 Dentiste", "20/09/2026 Vendanges"}));
+    EXPECT_EQ(counts(w.sync(false, {1, 6, 2027})), Counts{});
+    EXPECT_NE(w.files[name].find("DTSTART;VALUE=DATE:20260406"), std::string::npos);
+}
+
+// The export of several years read back: one feast, tied to this year's copy,
+// and to the next year's one when the year turns; no file is rewritten.
+TEST(SyncPlanTest, CopiesOfAFeastForOtherYearsAreOneEvent) {
+    World w;
+    EventRecord easter = event(1, 1, 2027, "");
+    set_easter(easter, 2027);
+    w.add(easter);
+    w.files["a.ics"] = easter_copy("a", "20270328");
+    w.files["b.ics"] = easter_copy("b", "20280416");
+    w.files["c.ics"] = easter_copy("c", "20290401");
+    const auto files = w.files;
+    SyncPlan p = w.sync(false, {1, 6, 2027});
+    EXPECT_EQ(counts(p), Counts{});
+    EXPECT_EQ(p.notes.size(), 2u);
+    EXPECT_EQ(w.diary(), (std::vector<std::string>{"28/03/2027 * Jour de Pâques"}));
+    p = w.sync(false, {1, 6, 2028});
+    EXPECT_EQ(counts(p), Counts{});
+    EXPECT_EQ(counts(w.sync(false, {2, 6, 2028})), Counts{});
+    EXPECT_EQ(w.files, files);
+    w.remove("* Jour de Pâques");
+    p = w.sync(false, {2, 6, 2028});
+    ASSERT_EQ(p.removed.size(), 1u);
+    EXPECT_EQ(p.removed[0].name, "b.ics");
+}
+
+// Only a later year's copy in the vdir: the feast is tied to it, which is
+// never moved back a year; this year gets a file of its own.
+TEST(SyncPlanTest, ALaterYearsCopyOfAFeastIsNeverMovedBack) {
+    World w;
+    EventRecord easter = event(1, 1, 2027, "");
+    set_easter(easter, 2027);
+    w.add(easter);
+    w.files["b.ics"] = easter_copy("b", "20280416");
+    const std::string copy = w.files["b.ics"];
+    EXPECT_EQ(counts(w.sync(false, {1, 6, 2027})), Counts{});
+    const SyncPlan p = w.sync(false, {2, 6, 2027});
+    ASSERT_EQ(counts(p), (Counts{0, 0, 0, 1, 0, 0}));
+    EXPECT_NE(p.written[0].content.find("DTSTART;VALUE=DATE:20270328"), std::string::npos);
+    EXPECT_EQ(w.files["b.ics"], copy);
+    EXPECT_EQ(counts(w.sync(false, {1, 6, 2028})), Counts{});
+    EXPECT_EQ(w.files["b.ics"], copy);
+}
+
+// A series whose state was lost is tied to the diary's event on whichever
+// of its dates the diary holds it.
+TEST(SyncPlanTest, ASeriesMatchesItsEventOnAnyOfItsDates) {
+    World w;
+    w.add(event(4, 1, 2027, "Club"));
+    w.files["club.ics"] =
+        item("club", ";VALUE=DATE:20270104", "Club", "RRULE:FREQ=WEEKLY;COUNT=10\r\n");
+    const SyncPlan p = w.sync(false, {12, 1, 2027});
+    EXPECT_EQ(counts(p), (Counts{0, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(w.diary(), (std::vector<std::string>{"18/01/2027 Club"}));
+    EXPECT_EQ(w.files.size(), 1u);
 }
 
 // 22:00 to 03:00 Paris time, first synced in Paris, then in Tokyo and Los

@@ -10,7 +10,7 @@ events with the same events.
     sync_radicale.py --tool PATH [--only NAME ...] [--keep]
 """
 import argparse, collections, concurrent.futures, ctypes, http.client, os, shutil, signal, socket
-import struct, subprocess, sys, tempfile, textwrap, threading, time, traceback
+import random, struct, subprocess, sys, tempfile, textwrap, threading, time, traceback
 import xml.etree.ElementTree as ET
 
 from icalendar import Calendar
@@ -300,15 +300,25 @@ class Context:
         self.log = []
         self.vdirsyncer("discover")
 
-    def vdirsyncer(self, *args):
+    def vdirsyncer(self, *args, check=True):
         r = subprocess.run(["vdirsyncer", "-c", self.config] + list(args), env=clean_env(),
                            capture_output=True, text=True, input="", timeout=600)
+        if not check:
+            return r
         if r.returncode != 0:
             raise AssertionError("vdirsyncer %s: %d\n%s%s" % (args, r.returncode, r.stdout,
                                                               r.stderr))
 
-    def sync(self, *extra, strace=None, tz="UTC"):
-        command = [self.tool, "--dossier", self.diary, "--date", TODAY, "sync", self.vdir]
+    def tool_run(self, *args, today=TODAY, tz="UTC"):
+        command = [self.tool, "--dossier", self.diary, "--date", today] + list(args)
+        r = subprocess.run(command, env=dict(clean_env(), TZ=tz), capture_output=True, text=True,
+                           timeout=120)
+        self.log.append("$ %s\n-> %d\n%s%s" % (" ".join(command), r.returncode, r.stdout,
+                                               r.stderr))
+        return r
+
+    def sync(self, *extra, strace=None, tz="UTC", today=TODAY):
+        command = [self.tool, "--dossier", self.diary, "--date", today, "sync", self.vdir]
         command += list(extra)
         if strace:
             command = ["strace", "-f", "-o", "/dev/null", "-e", "trace=" + strace[0], "-e",
@@ -319,10 +329,10 @@ class Context:
                                                r.stderr))
         return r
 
-    def cycle(self, status=0, tz="UTC", check=True):
+    def cycle(self, status=0, tz="UTC", check=True, today=TODAY):
         """The cycle of the README, then both sides checked."""
         self.vdirsyncer("sync")
-        r = self.sync(tz=tz)
+        r = self.sync(tz=tz, today=today)
         assert r.returncode == status, "sync ended with %d, not %d:\n%s%s" % (
             r.returncode, status, r.stdout, r.stderr)
         self.vdirsyncer("sync")
@@ -357,6 +367,10 @@ class Context:
                                          bool(rule) and rule.get("FREQ") == ["YEARLY"]))
         want = [meaning(*e) for e in self.expected]
         assert collections.Counter(found) == collections.Counter(want), (found, want)
+
+    def item_of(self, uid):
+        """The server's text of the item with that UID."""
+        return self.calendar.items()[self.calendar.href_of(uid)][1]
 
     def uid_of(self, text):
         for href, (_, ics) in self.calendar.items().items():
@@ -704,6 +718,244 @@ def exact_texts_across_two_diaries(ctx):
     assert ctx.calendar.items() == items, "a diary sent files"
 
 
+
+RICH = ["LOCATION:Cabinet du Dr Martin", "DESCRIPTION:Apporter les radios",
+        "CATEGORIES:Santé", "ATTENDEE;CN=Zoé:mailto:zoe@example.org",
+        "BEGIN:VALARM", "ACTION:DISPLAY", "DESCRIPTION:Rappel", "TRIGGER:-PT30M", "END:VALARM"]
+
+
+def rich_event(uid, start, summary, end=None):
+    lines = ["BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Phone//EN", "BEGIN:VEVENT", "UID:" + uid,
+             "DTSTAMP:20260101T000000Z", "DTSTART" + start] + (["DTEND" + end] if end else []) + [
+             "SUMMARY:" + summary] + RICH + ["END:VEVENT", "END:VCALENDAR", ""]
+    return "\r\n".join(lines)
+
+
+def assert_rich(text, *wanted):
+    unfolded = text.replace("\r\n ", "").replace("\n ", "")
+    for line in RICH + list(wanted):
+        assert line in unfolded, "%s lost:\n%s" % (line, text)
+
+
+def correction_keeps_the_phones_file(ctx):
+    """A timed event with a place, a description and an alarm, corrected in the
+    diary to the next day (a deletion and a new event), then its text by a few
+    characters, then by modifier beyond what a guess may take: the server's
+    file keeps everything else each time, its SEQUENCE raised."""
+    synced(ctx)
+    ctx.calendar.put("kine.ics", rich_event("kine@phone", ";TZID=Europe/Paris:20260612T140000",
+                                            "Kiné à 14 h", ";TZID=Europe/Paris:20260612T143000"))
+    ctx.expected.append((12, 6, 2026, "Kiné à 14 h"))
+    ctx.cycle()
+    ctx.diary_remove("Kiné à 14 h")
+    ctx.diary_add((13, 6, 2026, "Kiné à 14 h"))
+    r = ctx.cycle()
+    assert "1 remplacé(s), 0 supprimé(s)" in r.stdout, r.stdout
+    assert_rich(ctx.item_of("kine@phone"), "DTSTART;TZID=Europe/Paris:20260613T140000",
+                "DTEND;TZID=Europe/Paris:20260613T143000", "SEQUENCE:1")
+    ctx.diary_remove("Kiné à 14 h")
+    ctx.diary_add((13, 6, 2026, "Kiné à 15 h"))
+    ctx.cycle()
+    assert_rich(ctx.item_of("kine@phone"), "SUMMARY:Kiné à 15 h", "SEQUENCE:2")
+    r = ctx.tool_run("modifier", "--texte", "kiné", "--jour-nouveau", "20/06/2026",
+                     "--texte-nouveau", "Kinésithérapeute à 15 h")
+    assert r.returncode == 0, r.stderr
+    ctx.expected = [e for e in ctx.expected if e[3] != "Kiné à 15 h"] + [
+        (20, 6, 2026, "Kinésithérapeute à 15 h")]
+    r = ctx.cycle()
+    assert "0 écrit(s), 1 remplacé(s), 0 supprimé(s)" in r.stdout, r.stdout
+    assert_rich(ctx.item_of("kine@phone"), "DTSTART;TZID=Europe/Paris:20260620T140000",
+                "SUMMARY:Kinésithérapeute à 15 h", "SEQUENCE:3")
+    ctx.cycle()
+
+
+def ambiguous_correction_is_said(ctx):
+    """Two new events could each be the correction: as before, with a note."""
+    synced(ctx)
+    ctx.diary_remove("Vendanges")
+    ctx.diary_add((21, 9, 2026, "Vendanges"), (22, 9, 2026, "Vendanges"))
+    r = ctx.cycle(check=False)
+    assert "plusieurs corrections possibles" in r.stderr and ".ics" in r.stderr, r.stderr
+    check_diary(ctx.diary, ctx.expected)
+    ctx.check_vdir()
+
+
+PHONE_EDIT = rich_event("dentiste@phone", ";TZID=Europe/Paris:20260512T140000",
+                        "Dentiste déplacé 14h")
+
+
+def edit_moved_in_during_a_sync_is_never_lost(ctx):
+    """The diary deletes "Dentiste" while the phone's edit of it is moved into
+    the vdir at a random moment of a sync of 4000 files (as vdirsyncer writes
+    it: a temporary renamed into place). Every trial ends with the edit kept in
+    the vdir and, after one more sync, in the diary: a conflict or the edit kept."""
+    for i in range(4000):
+        with open(os.path.join(ctx.vdir, "f%04d.ics" % i), "w", newline="") as f:
+            # Events up to the diary's room, to-dos beyond: read all the same.
+            f.write(phone_event("f%d@x" % i, (1 + i % 28, 1 + i // 28 % 12, 2027), "Fichier %d" % i,
+                                alarm=False) if i < 800 else TODO.replace("todo-1", "t%d" % i))
+    dentist = os.path.join(ctx.vdir, "dentiste.ics")
+    with open(dentist, "w", newline="") as f:
+        f.write(phone_event("dentiste@phone", (12, 5, 2026), "Dentiste", alarm=False, timed=False))
+    write_diary(ctx.diary, [])
+    assert ctx.sync().returncode == 0
+    ctx.expected = [(1 + i % 28, 1 + i // 28 % 12, 2027, "Fichier %d" % i) for i in range(800)]
+    write_diary(ctx.diary, ctx.expected)  # "Dentiste" deleted in the diary
+
+    start = os.path.join(ctx.root, "start")
+    shutil.copytree(ctx.diary, os.path.join(start, "agenda"))
+    shutil.copytree(ctx.vdir, os.path.join(start, "vdir"))
+    began = time.time()
+    assert ctx.sync().returncode == 0
+    took = time.time() - began
+    outcomes = collections.Counter()
+    rng = random.Random(27)
+    for trial in range(40):
+        for folder, copy in ((ctx.diary, "agenda"), (ctx.vdir, "vdir")):
+            shutil.rmtree(folder)
+            shutil.copytree(os.path.join(start, copy), folder)
+        command = [ctx.tool, "--dossier", ctx.diary, "--date", TODAY, "sync", ctx.vdir]
+        process = subprocess.Popen(command, env=clean_env(), stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, text=True)
+        time.sleep(rng.uniform(0, took * 1.2))
+        temp = os.path.join(ctx.vdir, ".phone-edit.tmp")
+        with open(temp, "w", newline="") as f:
+            f.write(PHONE_EDIT)
+        os.rename(temp, dentist)
+        out, err = process.communicate(timeout=120)
+        assert process.returncode in (0, 3), (process.returncode, err)
+        with open(dentist, newline="") if os.path.exists(dentist) else open(os.devnull) as f:
+            kept = f.read() == PHONE_EDIT
+        assert kept, "trial %d: the phone's edit was lost\n%s%s" % (trial, out, err)
+        second = ctx.sync()
+        assert second.returncode in (0, 3), second.stderr
+        conflict = process.returncode == 3 or second.returncode == 3
+        records = read_records(ctx.diary)
+        assert any(r[4] == "Dentiste déplacé 14h" for r in records), (
+            "trial %d: the edit never reached the diary\n%s%s%s" % (trial, err, second.stdout,
+                                                                     second.stderr))
+        outcomes["conflit" if conflict else "gardé"] += 1
+        outcomes["pendant" if "pendant la synchronisation" in err else "avant ou après"] += 1
+    print("course: %s" % dict(outcomes), flush=True)
+
+
+EASTER_2027 = (28, 3, 2027)
+
+
+def easter_file(uid, date, extra=()):
+    d, m, y = date
+    lines = ["BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Phone//EN", "BEGIN:VEVENT", "UID:" + uid,
+             "DTSTAMP:20260101T000000Z", "DTSTART;VALUE=DATE:%04d%02d%02d" % (y, m, d),
+             "SUMMARY:Jour de Pâques", "X-QUOVARIN-TEXT:* Jour de Pâques"] + list(extra) + [
+             "END:VEVENT", "END:VCALENDAR", ""]
+    return "\r\n".join(lines)
+
+
+def feast_file_moves_with_the_year(ctx):
+    """Easter's file enriched by the phone keeps all it holds when the year
+    turns; the phone's move of the feast then makes a dated event of it."""
+    synced(ctx)
+    uid, href = ctx.uid_of(EASTER_TEXT)
+    ctx.calendar.put(href.rsplit("/", 1)[1], easter_file(uid, EASTER_2026, RICH))
+    ctx.cycle()
+    r = ctx.cycle(check=False, today="01/06/2027")
+    assert "0 écrit(s), 1 remplacé(s)" in r.stdout, r.stdout
+    assert_rich(ctx.item_of(uid), "DTSTART;VALUE=DATE:20270328", "SEQUENCE:1")
+    assert len([t for _, t in ctx.calendar.items().values() if "Pâques" in t]) == 1
+    ctx.calendar.put(href.rsplit("/", 1)[1], easter_file(uid, (29, 3, 2027), RICH))
+    ctx.expected = [e for e in ctx.expected if e[3] != EASTER_TEXT] + [
+        (29, 3, 2027, "Jour de Pâques")]
+    r = ctx.cycle(check=False, today="01/06/2027")
+    assert "1 remplacé(s)" in r.stdout and "repris comme un événement daté" in r.stderr, (
+        r.stdout + r.stderr)
+    items = ctx.calendar.items()
+    ctx.cycle(check=False, today="01/06/2028")
+    assert ctx.calendar.items() == items, "the moved feast's file was rewritten"
+
+
+def feast_copies_of_several_years(ctx):
+    """The man page's export of three years, put on the server by a client:
+    one feast in the diary, tied to this year's copy, then to the next
+    year's; no file rewritten or doubled."""
+    ctx.expected = [(EASTER_2027[0], EASTER_2027[1], 2027, EASTER_TEXT)]
+    write_diary(ctx.diary, ctx.expected)
+    export = ctx.tool_run("export", "--annees", "2027-2029", today="01/06/2027")
+    assert export.returncode == 0, export.stderr
+    for i, event in enumerate(export.stdout.split("BEGIN:VEVENT")[1:]):
+        body = event.split("END:VEVENT")[0]
+        ctx.calendar.put("copie-%d.ics" % i, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Client//EN"
+                         "\r\nBEGIN:VEVENT" + body + "END:VEVENT\r\nEND:VCALENDAR\r\n")
+    items = ctx.calendar.items()
+    assert len(items) == 3, items
+    r = ctx.cycle(check=False, today="01/06/2027")
+    assert "0 ajouté(s)" in r.stdout and "0 écrit(s)" in r.stdout, r.stdout
+    check_diary(ctx.diary, ctx.expected)
+    r = ctx.cycle(check=False, today="01/06/2028")
+    assert "0 écrit(s), 0 remplacé(s)" in r.stdout, r.stdout
+    assert ctx.calendar.items() == items, "a feast's copy was rewritten"
+    ctx.expected = []
+    write_diary(ctx.diary, [])
+    r = ctx.cycle(check=False, today="01/06/2028")
+    assert "1 supprimé(s)" in r.stdout, r.stdout
+    left = sorted(t.split("DTSTART;VALUE=DATE:")[1][:8] for _, t in ctx.calendar.items().values())
+    assert left == ["20270328", "20290401"], left
+
+
+def series_after_a_lost_state(ctx):
+    """A weekly series of ten, synced on 03/01, the state deleted, synced on
+    12/01: tied again on its date the diary holds, moved to the next one."""
+    write_diary(ctx.diary, [])
+    ctx.calendar.put("club.ics", phone_event("club@phone", (4, 1, 2027), "Club", timed=False)
+                     .replace("SUMMARY:", "RRULE:FREQ=WEEKLY;COUNT=10\r\nSUMMARY:"))
+    ctx.expected = [(4, 1, 2027, "Club")]
+    ctx.cycle(check=False, today="03/01/2027")
+    for name in os.listdir(ctx.diary):
+        if name.startswith("quovarin.sync-"):
+            os.unlink(os.path.join(ctx.diary, name))
+    items = ctx.calendar.items()
+    ctx.expected = [(18, 1, 2027, "Club")]
+    r = ctx.cycle(check=False, today="12/01/2027")
+    assert "0 ajouté(s), 1 remplacé(s)" in r.stdout and "0 écrit(s)" in r.stdout, r.stdout
+    assert ctx.calendar.items() == items, "the server got a copy"
+
+
+RECIPE = """vdirsyncer -c "$1" sync
+"$2" --dossier "$3" --date %s sync --si-libre "$4"
+status=$?
+case $status in 0 | 3) vdirsyncer -c "$1" sync || status=1 ;; esac
+exit $status
+""" % TODAY
+
+
+def recipe_sends_what_was_written(ctx):
+    """The man page's recipe: what the diary's sync wrote goes up even when it
+    met a conflict (status 3) and when the first vdirsyncer refuses an emptied
+    collection; --force-delete then empties the server."""
+    def recipe():
+        return subprocess.run(["/bin/sh", "-c", RECIPE, "recette", ctx.config, ctx.tool,
+                               ctx.diary, ctx.vdir], env=clean_env(), capture_output=True,
+                              text=True, timeout=600)
+    synced(ctx)
+    uid, href = ctx.uid_of("Vendanges")
+    ctx.calendar.put(href.rsplit("/", 1)[1], phone_event(uid, (21, 9, 2026), "Vendanges (serveur)"))
+    ctx.diary_remove("Vendanges")
+    ctx.diary_add((22, 9, 2026, "Vendanges (agenda)"), (1, 10, 2026, "Nouveau"))
+    ctx.expected.append((21, 9, 2026, "Vendanges (serveur)"))
+    r = recipe()
+    assert r.returncode == 3, r.stdout + r.stderr
+    ctx.check()  # sent in the same run, conflict and all
+    write_diary(ctx.diary, [])
+    ctx.expected = []
+    r = recipe()
+    assert r.returncode == 1 and "completely emptied" in r.stderr, r.stdout + r.stderr
+    r = recipe()
+    assert r.returncode == 1 and "completely emptied" in r.stderr, r.stdout + r.stderr
+    check_diary(ctx.diary, [])
+    ctx.vdirsyncer("sync", "--force-delete")
+    ctx.check()
+    assert recipe().returncode == 0
+
+
 KILL_POINTS = ["rename", "unlink", "fsync", "syncfs", "openat", "write"]
 
 
@@ -811,6 +1063,13 @@ SCENARIOS = [
     ("nom_quelconque", any_name_round_trips),
     ("deux_agendas", exact_texts_across_two_diaries),
     ("mille", a_thousand_events),
+    ("correction", correction_keeps_the_phones_file),
+    ("correction_ambigue", ambiguous_correction_is_said),
+    ("course", edit_moved_in_during_a_sync_is_never_lost),
+    ("fete_annee", feast_file_moves_with_the_year),
+    ("fete_copies", feast_copies_of_several_years),
+    ("serie_sans_etat", series_after_a_lost_state),
+    ("recette", recipe_sends_what_was_written),
 ]
 
 
@@ -824,7 +1083,7 @@ def main():
     options = parser.parse_args()
     for program in ("vdirsyncer", "strace"):
         if not shutil.which(program):
-            print("%s missing: run scripts/setup" % program)
+            print("%s missing: run scripts/setup test" % program)
             return 1
     if subprocess.run(["strace", "-o", "/dev/null", "true"], capture_output=True).returncode:
         print("strace cannot trace here (ptrace refused): the kills need it")

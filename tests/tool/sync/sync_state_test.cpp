@@ -13,12 +13,17 @@ TEST(SyncStateTest, EntriesComeBackAsWrittenWhateverTheirNamesAndTextsHold) {
     SyncState state{"/home/léa/agenda vdir", {}};
     state.entries = {
         {"a\tb.ics", 0x0123456789abcdefull,
-         EventKey{EventKind::dated, 31, 12, 2099, "Tab\there 100% \x82t\xE9"}, 0, false},
-        {"b\nc.ics", 1, EventKey{EventKind::anniversary, 29, 2, 0, "* Anniversaire"}, 0, false},
-        {"c d%41\xC3\xA9.ics", 2, EventKey{EventKind::feast, 0, 0, 0, "* Jour de P\x83ques"}, 2026,
-         false},
-        {"d.ics", 3, std::nullopt, 0, false},
-        {"e.ics", 4, EventKey{EventKind::dated, 1, 1, 1900, ""}, 0, true},
+         EventKey{EventKind::dated, 31, 12, 2099, "Tab\there 100% \x82t\xE9"}, 0, false,
+         EventKey{EventKind::dated, 1, 1, 2100, "Tab\t2"}},
+        {"b\nc.ics", 1, EventKey{EventKind::anniversary, 29, 2, 0, "* Anniversaire"}, 0, false, {}},
+        {"c d%41\xC3\xA9.ics",
+         2,
+         EventKey{EventKind::feast, 0, 0, 0, "* Jour de P\x83ques"},
+         2026,
+         false,
+         {}},
+        {"d.ics", 3, std::nullopt, 0, false, {}},
+        {"e.ics", 4, EventKey{EventKind::dated, 1, 1, 1900, ""}, 0, true, {}},
     };
     const std::string text = format_sync_state(state);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + 5) << "one line per entry:\n" << text;
@@ -40,7 +45,7 @@ TEST(SyncStateTest, ReadsTheFirstFormAsItWasWritten) {
     ASSERT_TRUE(back.recognised);
     ASSERT_EQ(back.state.entries.size(), 1u);
     EXPECT_EQ(back.state.entries[0],
-              (SyncEntry{"a.ics", 1, EventKey{EventKind::dated, 1, 2, 2026, "x y"}, 0, false}));
+              (SyncEntry{"a.ics", 1, EventKey{EventKind::dated, 1, 2, 2026, "x y"}, 0, false, {}}));
 }
 
 // A line that cannot be read, or a file spoken of twice, is left out and

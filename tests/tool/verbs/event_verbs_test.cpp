@@ -343,10 +343,67 @@ TEST_F(EventVerbsTest, SupprimerDeletesWhatItIsToldAndRenumbers) {
     for (const VerbCase& c : cases) check(c);
 }
 
+TEST_F(EventVerbsTest, ModifierCorrectsOneEvent) {
+    const VerbCase cases[] = {
+        {"a new day",
+         {"modifier", "--texte", "réveillon", "--jour-nouveau", "30/12/2026"},
+         0,
+         "Modifié : 31/12/2026 Je Réveillon chez Noé\n  devient : 30/12/2026 Me Réveillon chez "
+         "Noé\n",
+         "",
+         std::vector{zoe, leap_birthday, easter, christmas,
+                     event(30, 12, 2026, "Réveillon chez Noé"), leap_day}},
+        {"a new text and day of an anniversary, which keeps this year",
+         {"modifier", "--jour", "05/01/2027", "--texte-nouveau", "* Fête de Zoé", "--jour-nouveau",
+          "06/01"},
+         0,
+         "Modifié :  5/ 1/2026 Lu * Anniversaire de Zoé\n  devient :  6/ 1/2026 Ma * Fête de "
+         "Zoé\n",
+         "",
+         std::vector{event(6, 1, 2026, "* Fête de Zoé"), leap_birthday, easter, christmas,
+                     new_year_eve, leap_day}},
+        {"--essai changes nothing",
+         {"modifier", "--texte", "noël", "--texte-nouveau", "Noël chez Léa", "--essai"},
+         0,
+         "Essai : serait modifié : 25/12/2026 Ve Noël en famille\n  devient : 25/12/2026 Ve Noël "
+         "chez Léa\nrien n'est modifié.\n",
+         "",
+         std::nullopt},
+        {"a feast keeps its date",
+         {"modifier", "--texte", "pâques", "--jour-nouveau", "06/04/2027"},
+         0,
+         "Déjà ainsi :  5/ 4/2026 Di * Jour de Pâques ; rien n'a été modifié.\n",
+         "une fête mobile prend sa date de l'année : la date donnée est ignorée",
+         std::nullopt},
+        {"several matches are refused and shown",
+         {"modifier", "--texte", "noe", "--jour-nouveau", "demain"},
+         1,
+         "",
+         "2 événements correspondent ; précisez --jour ou --texte ; rien n'a été modifié :\n"
+         "  25/12/2026 Ve Noël en famille\n"
+         "  31/12/2026 Je Réveillon chez Noé\n",
+         std::nullopt},
+        {"nothing to change to",
+         {"modifier", "--texte", "zoé"},
+         2,
+         "",
+         "modifier attend --jour-nouveau JOUR, --texte-nouveau TEXTE ou les deux",
+         std::nullopt},
+        {"nothing chosen",
+         {"modifier", "--texte-nouveau", "x"},
+         2,
+         "",
+         "modifier attend --jour JJ/MM/AAAA, --texte MOTS ou les deux",
+         std::nullopt},
+    };
+    for (const VerbCase& c : cases) check(c);
+}
+
 TEST_F(EventVerbsTest, ChangesKeepTheOldPairAsCopies) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"ajouter", "14/07/2027", "Fête"},
-          std::vector<std::string>{"supprimer", "--texte", "zoé"}}) {
+          std::vector<std::string>{"supprimer", "--texte", "zoé"},
+          std::vector<std::string>{"modifier", "--texte", "zoé", "--texte-nouveau", "* Zoé"}}) {
         SCOPED_TRACE(args[0]);
         write_pair(diary);
         const auto data = folder.read(kDataFileName);

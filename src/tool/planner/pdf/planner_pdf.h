@@ -4,14 +4,9 @@
 
 #include <string>
 
-#include "tool/planner/planner_days.h"
+#include "tool/planner/pdf_printer.h"
 
 namespace qv {
-
-struct PdfSettings {
-    PaperSize paper = PaperSize::a4;
-    std::string created;  // AAAA-MM-JJThh:mm:ss[Z]; empty: the day the planning is made
-};
 
 std::string planner_pdf(const Planner& planner, const PdfSettings& settings = {});
 

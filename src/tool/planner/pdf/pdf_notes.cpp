@@ -1,4 +1,4 @@
-#include "tool/planner/pdf_notes.h"
+#include "tool/planner/pdf/pdf_notes.h"
 
 #include <charconv>
 #include <cstdio>

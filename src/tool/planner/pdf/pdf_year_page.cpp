@@ -1,7 +1,8 @@
 // The year on one landscape page: a column a month, a row a day of the
 // month, each cell with its day's number and letters and one line an event.
-#include "tool/planner/pdf_pages.h"
+#include "tool/planner/pdf/pdf_pages.h"
 #include "tool/planner/planner_colours.h"
+#include "tool/planner/planner_labels.h"
 
 namespace qv {
 namespace {

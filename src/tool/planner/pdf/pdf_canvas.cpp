@@ -1,4 +1,4 @@
-#include "tool/planner/pdf_canvas.h"
+#include "tool/planner/pdf/pdf_canvas.h"
 
 #include <cairo-pdf.h>
 #include <fontconfig/fontconfig.h>
@@ -7,7 +7,7 @@
 #include <new>
 #include <string_view>
 
-#include "tool/planner/pdf_notes.h"
+#include "tool/planner/pdf/pdf_notes.h"
 #include "tool/tool_errors.h"
 
 namespace qv {

@@ -1,9 +1,10 @@
-#include "tool/planner/planner_pdf.h"
+#include "tool/planner/pdf/planner_pdf.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "tool/planner/pdf_pages.h"
+#include "tool/planner/pdf/pdf_pages.h"
+#include "tool/planner/planner_labels.h"
 
 namespace qv {
 namespace {

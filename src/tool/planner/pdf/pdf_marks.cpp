@@ -1,6 +1,7 @@
 #include "tool/events/date_text.h"
-#include "tool/planner/pdf_pages.h"
+#include "tool/planner/pdf/pdf_pages.h"
 #include "tool/planner/planner_colours.h"
+#include "tool/planner/planner_labels.h"
 
 namespace qv {
 namespace {

@@ -4,8 +4,9 @@
 #include <array>
 #include <vector>
 
-#include "tool/planner/pdf_pages.h"
+#include "tool/planner/pdf/pdf_pages.h"
 #include "tool/planner/planner_colours.h"
+#include "tool/planner/planner_labels.h"
 
 namespace qv {
 namespace {

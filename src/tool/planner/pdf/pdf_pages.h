@@ -6,8 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "tool/planner/pdf_canvas.h"
+#include "tool/planner/pdf/pdf_canvas.h"
 #include "tool/planner/planner_days.h"
+#include "tool/planner/planner_labels.h"
 
 namespace qv {
 

@@ -1,0 +1,25 @@
+// The files of the sync's states, one per vdir, beside the diary's data file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tool/sync/sync_state.h"
+
+namespace qv {
+
+enum class StateRead { absent, read, unreadable };
+
+// The bytes of the state at `path`; errno tells why it is unreadable.
+StateRead read_state(const std::string& path, std::string& text);
+
+// Replaced whole, and owned as the diary it belongs to; 0 or an errno.
+int write_state(const std::string& path, const std::string& diary_folder, const std::string& text);
+
+// The correction of one event written into every state of the diary's
+// folder whose files hold it, so that each sync rewrites its file without
+// guessing. What could not be done, for the user: those syncs guess.
+std::vector<std::string> record_correction_in_states(const std::string& diary_folder,
+                                                     const EventKey& was, const EventKey& now);
+
+}  // namespace qv
