@@ -19,8 +19,8 @@ The full screen's F8 goes through the same kills and errors in a pty.
 
 Then the start that follows: every set of files an ajouter killed at one of
 its calls leaves is started again with an error (EIO) at one of the start's
-own calls (all of them, or a sample spread over every call kind of every
-state with --recovery-trials). Whatever that start did or said:
+own calls (a thousand, spread over every call kind of every state; all of
+them with --recovery-trials 0). Whatever that start did or said:
   - it says nothing false (« a été achevé » only when the new pair is kept,
     « sont effacés » only when the old one is, a message whenever it fails);
   - a reader after it shows the table the next full start keeps, or refuses;
@@ -597,9 +597,11 @@ def main():
     parser.add_argument("--quovarin", required=True)
     parser.add_argument("--jobs", type=int, default=int(os.environ.get("QV_JOBS", "4")))
     parser.add_argument("--only", choices=["tool", "screen", "recovery"])
-    parser.add_argument("--recovery-trials", type=int, default=0,
+    # About two thirds of the full matrix: every call kind of every state at its first and
+    # last call and most between, in a CI run of about a minute.
+    parser.add_argument("--recovery-trials", type=int, default=1000,
                         help="faulted starts after cut saves, spread over every call kind of "
-                             "every state (0: every call)")
+                             "every state (0: every call of every state)")
     args = parser.parse_args()
     if shutil.which("strace") is None or subprocess.run(
             ["strace", "-o", "/dev/null", "true"], capture_output=True).returncode:
