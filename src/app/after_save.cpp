@@ -11,17 +11,9 @@
 
 #include "config/user_config.h"
 #include "files/child_exit.h"
-#include "store/files.h"
 
 namespace qv {
 namespace {
-
-PairStamp::File file_stamp(const std::string& path) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return {};
-    return {true, st.st_dev, st.st_ino,
-            static_cast<long long>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
-}
 
 // In the grandchild, which nobody waits for: the system reaps it.
 [[noreturn]] void exec_detached(const std::string& command, const std::string& folder) {
@@ -42,15 +34,11 @@ PairStamp::File file_stamp(const std::string& path) {
 
 }  // namespace
 
-PairStamp pair_stamp(const std::string& folder) {
-    return {file_stamp(folder + "/" + kDataFileName), file_stamp(folder + "/" + kIndexFileName)};
-}
-
 std::string start_after_save_command(const std::string& folder) {
     const UserConfig config = read_user_config();
     if (!config.after_save || config.after_save->value.empty()) return "";
-    if (config.writable_by_others)
-        return "quovarin : apres_enregistrement non lancé : " + config.path +
+    if (!config.untrusted.empty())
+        return "quovarin : apres_enregistrement non lancé : " + config.untrusted +
                " appartient à un autre ou peut être modifié par d'autres (chmod go-w).\n";
     const pid_t child = ::fork();
     if (child < 0)

@@ -35,17 +35,16 @@ int main(int argc, char** argv) {
     const std::string& folder = location.folder;
     qv::Console console(terminal);
     int status = 0;
-    std::string after_exit;
-    const qv::PairStamp before = qv::pair_stamp(folder);
+    qv::ProgramEnd end;
     try {
-        status = qv::run_program(console, args, folder, &after_exit);
+        status = qv::run_program(console, args, folder, &end);
     } catch (const qv::ProgramExit& exit) {
         status = exit.status;
     }
     console.finish(status);
-    std::fputs(terminal.for_terminal(notes + after_exit).c_str(), stderr);
+    std::fputs(terminal.for_terminal(notes + end.message).c_str(), stderr);
     // Lock released and terminal restored: the user's sync may now take the diary.
-    if (!(qv::pair_stamp(folder) == before))
+    if (end.pair_replaced)
         std::fputs(terminal.for_terminal(qv::start_after_save_command(folder)).c_str(), stderr);
     return status;
 }

@@ -86,11 +86,22 @@ void refuse_pair(Console& c, const LoadResult& loaded) {
     }
     write_line(c, "Les fichiers n'ont pas été modifiés."_cp);
 }
+// Tells `end` whether the session replaced the pair, on every way out.
+struct PairReplacedReport {
+    PairReplacedReport(const State& state, ProgramEnd* to) : st(state), end(to) {}
+    PairReplacedReport(const PairReplacedReport&) = delete;
+    PairReplacedReport& operator=(const PairReplacedReport&) = delete;
+    ~PairReplacedReport() {
+        if (end) end->pair_replaced = st.pair_replaced;
+    }
+    const State& st;
+    ProgramEnd* end;
+};
 
 }  // namespace
 
 int run_program(Console& console, const std::vector<std::string>& args, const std::string& folder,
-                std::string* after_exit) {
+                ProgramEnd* end) {
     Screen& s = console.screen;
     clear_full_screen(s);
     const auto mode = parse_mode(args);
@@ -104,6 +115,8 @@ int run_program(Console& console, const std::vector<std::string>& args, const st
     std::unique_ptr<State> st = allocate_state(console);
     st->critical_mode = *mode;
     st->folder = folder;
+    // The dialogues and stops end through ProgramExit: told on the way out too.
+    const PairReplacedReport report{*st, end};
 
     // Two instances in one folder would overwrite each other's saves.
     LockRefusal refusal;
@@ -138,7 +151,7 @@ int run_program(Console& console, const std::vector<std::string>& args, const st
         // The terminal went away or we were asked to end: leave as on Esc.
         std::string note;
         const int status = leave_unattended(console, *st, note);
-        if (after_exit) *after_exit = note;
+        if (end) end->message = note;
         return status;
     }
     return 0;

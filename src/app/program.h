@@ -8,10 +8,15 @@
 
 namespace qv {
 
+// What is left to do once the terminal is restored.
+struct ProgramEnd {
+    std::string message;         // for standard error
+    bool pair_replaced = false;  // a save, F10 or the first run's creation replaced the pair
+};
+
 // Runs the diary on the files of `folder`; returns the exit status (or ends
-// through ProgramExit). `after_exit` receives what is to be written on standard
-// error once the terminal is restored.
+// through ProgramExit). `end`, when given, is filled however the program ends.
 int run_program(Console& console, const std::vector<std::string>& args,
-                const std::string& folder = ".", std::string* after_exit = nullptr);
+                const std::string& folder = ".", ProgramEnd* end = nullptr);
 
 }  // namespace qv

@@ -1,10 +1,13 @@
 #include "config/user_config.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
 namespace qv {
 namespace {
@@ -29,11 +32,65 @@ std::string_view without_comment(std::string_view line) {
     return line;
 }
 
-// Its commands run as the user: nobody else may have been able to write them.
-bool writable_by_others(const std::string& path) {
+bool owned_safely(const struct stat& st) {
+    return st.st_uid == ::geteuid() || st.st_uid == 0;
+}
+
+// A folder in which nobody else can put another file in place of the one read.
+bool folder_kept(const std::string& dir) {
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return false;
-    return st.st_uid != ::geteuid() || (st.st_mode & 0022) != 0;
+    if (::stat(dir.c_str(), &st) != 0 || !owned_safely(st)) return false;
+    return (st.st_mode & 0022) == 0 || (st.st_mode & S_ISVTX) != 0;
+}
+
+std::string parent_of(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
+}
+
+std::string real_home() {
+    const char* home = std::getenv("HOME");
+    char full[PATH_MAX];
+    return home != nullptr && ::realpath(home, full) != nullptr ? std::string(full) : "/";
+}
+
+// The first folder above `path`, up to the home folder (or the root for a
+// path outside it), that another user may rename in; empty when none.
+std::string open_folder_above(const std::string& path, const std::string& home) {
+    for (std::string dir = parent_of(path);; dir = parent_of(dir)) {
+        if (!folder_kept(dir)) return dir;
+        if (dir == home || dir == "/") return "";
+    }
+}
+
+// Its commands run as the user, as ssh requires of its own files: the file
+// opened belongs to the user or root and only they may write it, and so may
+// every folder above it, by the name given and by the file's real name (a
+// sticky folder keeps others' renames out). What fails that, or empty.
+std::string untrusted_part(int fd, const std::string& path) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !owned_safely(st) || (st.st_mode & 0022) != 0) return path;
+    char real[PATH_MAX];
+    const ssize_t n =
+        ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), real, sizeof real - 1);
+    if (n <= 0) return path;  // where it lies cannot be told: not to be trusted
+    const std::string home = real_home();
+    std::string folder = path.starts_with('/') ? open_folder_above(path, home) : "";
+    if (folder.empty())
+        folder = open_folder_above(std::string(real, static_cast<std::size_t>(n)), home);
+    return folder;
+}
+
+// The whole file, read through the descriptor that was checked.
+std::string read_all(int fd) {
+    std::string text;
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return text;
+        text.append(buf, static_cast<std::size_t>(n));
+    }
 }
 
 }  // namespace
@@ -77,9 +134,12 @@ UserConfig read_user_config(const std::string& path) {
     UserConfig config;
     config.path = path;
     if (path.empty()) return config;
-    std::ifstream file(path);
-    if (!file) return config;
-    config.writable_by_others = writable_by_others(path);
+    // Opened once: what is checked is what is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return config;
+    config.untrusted = untrusted_part(fd, path);
+    std::istringstream file(read_all(fd));
+    ::close(fd);
     std::string raw;
     for (int n = 1; std::getline(file, raw); ++n) {
         const std::string line = trimmed(without_comment(raw));

@@ -21,7 +21,9 @@ struct UserConfig {
     std::optional<ConfigSetting> folder;      // "dossier ="
     std::optional<ConfigSetting> after_save;  // "apres_enregistrement ="
     std::vector<std::string> problems;        // lines not understood, in French
-    bool writable_by_others = false;          // another user could change its commands
+    // The file, or a folder above it, through which another user could
+    // change its commands; empty when there is none.
+    std::string untrusted;
 };
 
 // $XDG_CONFIG_HOME, else ~/.config, joined with quovarines/quovarines.conf.

@@ -28,6 +28,7 @@ struct State {
     DateTime now;                 // date and time as last read by the key wait
     std::int32_t idle_since = 0;  // clock_ticks from which inactivity counts
     std::string folder = ".";     // where the two files live
+    bool pair_replaced = false;   // this session saved or renewed the pair
 };
 
 }  // namespace qv

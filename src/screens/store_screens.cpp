@@ -28,7 +28,10 @@ SaveResult save_files(Console& c, State& st) {
     SaveResult result = write_files(st.folder, st.table, st.settings);
     draw_main_menu_lines(c, st);
     // A failure after the commit still leaves the table on disk.
-    if (result.saved() || result.committed) st.modified = false;
+    if (result.saved() || result.committed) {
+        st.modified = false;
+        st.pair_replaced = true;
+    }
     return result;
 }
 
@@ -56,6 +59,7 @@ std::optional<SaveResult> renew_files(Console& c, State& st) {
         st.table = std::move(renewed.table);
         st.settings = renewed.settings;
         st.modified = false;
+        st.pair_replaced = true;
     }
     draw_main_menu_lines(c, st);
     return result;

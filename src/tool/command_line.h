@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include "tool/verbs/tool_options.h"
+#include "tool/tool_options.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
 #include "tool/locale_text.h"
 
-#include "tool/verbs/file_format.h"
+#include "tool/verb_table.h"
 
 namespace qv {
 namespace {
@@ -55,17 +55,15 @@ int LocaleStream::Buffer::sync() {
 }
 
 void texts_from_locale(ToolOptions& o, const LocaleCharset& set) {
-    // Only the verbs whose operands are texts: a file or a folder keeps its bytes.
-    if (o.verb == "ajouter" || o.verb == "chercher")
+    // A file or a folder keeps its bytes.
+    if (verb_named(o.verb)->word_operands)
         for (std::string& operand : o.operands) operand = set.to_utf8(operand);
     if (o.text_words) *o.text_words = set.to_utf8(*o.text_words);
 }
 
 bool writes_utf8_output(const ToolOptions& o) {
-    // A PDF's bytes and an HTML page that says it is UTF-8 pass as they are.
-    const bool planning_file = o.verb == "planning" && planner_format_of(o) != PlannerFormat::text;
-    return o.output_format == OutputFormat::json ||
-           (o.output.empty() && (o.verb == "export" || planning_file));
+    const VerbEntry& verb = *verb_named(o.verb);
+    return o.output_format == OutputFormat::json || (verb.writes_utf8 && verb.writes_utf8(o));
 }
 
 }  // namespace qv

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "text/locale_charset.h"
-#include "tool/verbs/tool_options.h"
+#include "tool/tool_options.h"
 
 namespace qv {
 

@@ -6,12 +6,13 @@
 
 #include "text/system_reason.h"
 #include "tool/command_line.h"
-#include "tool/events/diary_files.h"
 #include "tool/events/diary_location.h"
 #include "tool/help_text.h"
 #include "tool/locale_text.h"
-#include "tool/output/printable.h"
-#include "tool/output/tool_output.h"
+#include "tool/printable.h"
+#include "tool/tool_errors.h"
+#include "tool/tool_notes.h"
+#include "tool/verb_run.h"
 #include "tool/verb_table.h"
 
 namespace qv {
@@ -29,7 +30,7 @@ int bad_usage(const UsageError& e, ToolStreams& io) {
 
 using ParsedCommand = std::variant<ToolOptions, HelpAsked, VersionAsked, UsageError>;
 
-int run_command(const ParsedCommand& parsed, ToolStreams& io) {
+int run_command(const ParsedCommand& parsed, ToolStreams& io, bool& committed) {
     if (const HelpAsked* h = std::get_if<HelpAsked>(&parsed)) {
         io.out << (h->verb.empty() ? tool_help() : verb_help(*verb_named(h->verb)));
         return 0;
@@ -41,27 +42,36 @@ int run_command(const ParsedCommand& parsed, ToolStreams& io) {
     if (const UsageError* e = std::get_if<UsageError>(&parsed)) return bad_usage(*e, io);
     ToolOptions o = std::get<ToolOptions>(parsed);
     for (const std::string& n : o.date_notes) note(io.err, n);
+    const VerbEntry& verb = *verb_named(o.verb);
     if (!o.folder_given)
-        o.folder = diary_folder(o.verb == "creer" ? PairNeeded::no : PairNeeded::yes, io.err);
+        o.folder = diary_folder(
+            verb.access == DiaryAccess::create ? PairNeeded::no : PairNeeded::yes, io.err);
     try {
-        return verb_named(o.verb)->run(o, io);
+        return run_verb(verb, o, io, committed);
     } catch (const UsageError& e) {
         return bad_usage({e.what, o.verb}, io);
     }
 }
 
+// What could not be written is a failure, not a success: a cron job or a
+// script must learn that the agenda never reached its reader. Once the
+// change is saved, though, a failure would invite a retry that makes it twice.
+void flush_output(std::ostream& out, std::ostream& err, bool committed) {
+    out.flush();
+    if (out) return;
+    const int error = errno;
+    const std::string what = std::string("écriture sur la sortie standard impossible") +
+                             (error ? " : " + write_reason(error) : std::string());
+    if (!committed) throw Failure{what};
+    note(err, "attention : " + what + " ; le changement est enregistré");
+}
+
 int run_parsed(const ParsedCommand& parsed, ToolStreams io) {
     int status = kFailure;
+    bool committed = false;
     try {
-        status = run_command(parsed, io);
-        // What could not be written is a failure, not a success: a cron job or
-        // a script must learn that the agenda never reached its reader.
-        io.out.flush();
-        if (!io.out) {
-            const int err = errno;
-            throw Failure{std::string("écriture sur la sortie standard impossible") +
-                          (err ? " : " + write_reason(err) : std::string())};
-        }
+        status = run_command(parsed, io, committed);
+        flush_output(io.out, io.err, committed);
     } catch (const Failure& f) {
         io.err << "quovarin-outil : " << printable(f.what) << "\n";
         status = f.status;

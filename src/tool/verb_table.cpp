@@ -1,7 +1,7 @@
 #include "tool/verb_table.h"
 
 #include "tool/option_values.h"
-#include "tool/reminders/send_reminders.h"
+#include "tool/tool_errors.h"
 #include "tool/verbs/verbs.h"
 
 namespace qv {
@@ -11,47 +11,50 @@ constexpr VerbEntry kVerbs[] = {
     {"agenda", "", 0, 0, nullptr, Completion::nothing,
      "affiche les événements de la fenêtre critique (en retard, du jour, à venir), un par "
      "ligne, dans l'ordre des dates",
-     agenda},
+     agenda, DiaryAccess::read},
     {"export", "", 0, 0, nullptr, Completion::nothing,
-     "écrit les événements en iCalendar (.ics) ou en CSV", export_events},
+     "écrit les événements en iCalendar (.ics) ou en CSV", export_events, DiaryAccess::read, "", 1,
+     false, export_writes_utf8},
     {"import", "FICHIER", 1, 1, "import attend un seul fichier (« - » pour l'entrée standard)",
      Completion::calendar_files,
      "ajoute les événements d'un fichier iCalendar ou CSV (« - » : l'entrée standard)",
-     import_events},
+     import_events, DiaryAccess::change, "rien n'a été importé"},
     {"ajouter", "JOUR TEXTE...", 1, -1, "ajouter attend une date et un texte (ajouter JOUR TEXTE)",
      Completion::days,
      "ajoute un événement (JJ/MM pour un anniversaire, texte commençant par « * » ; PAQUES, "
      "ASCENSION, PENTECOTE sans date)",
-     add_event,
+     add_event, DiaryAccess::change, "rien n'a été ajouté", 1, true, nullptr,
      "Le JOUR s'écrit d'un seul tenant (14/07/2027, 2027-07-14, demain...), alors que F1 dans "
      "quovarin demande le jour, le mois et l'année chacun dans son champ."},
     {"liste", "", 0, 0, nullptr, Completion::nothing,
-     "les événements de --de à --a (par défaut les 30 jours à venir)", list_events},
+     "les événements de --de à --a (par défaut les 30 jours à venir)", list_events,
+     DiaryAccess::read},
     {"chercher", "MOT...", 1, -1, "chercher attend au moins un mot", Completion::nothing,
      "les événements dont le texte contient tous les mots (majuscules et accents "
      "indifférents ; code 1 si aucun)",
-     search_events},
+     search_events, DiaryAccess::read, "", 1, true},
     {"supprimer", "", 0, 0, nullptr, Completion::nothing,
-     "supprime les événements choisis par --jour et --texte", delete_events},
+     "supprime les événements choisis par --jour et --texte", delete_events, DiaryAccess::change,
+     "rien n'a été supprimé"},
     {"modifier", "", 0, 0, nullptr, Completion::nothing,
      "corrige le jour ou le texte de l'événement choisi par --jour et --texte ; la "
      "synchronisation reporte la correction dans son fichier",
-     change_event},
+     change_event, DiaryAccess::change, "rien n'a été modifié"},
     {"sync", "DOSSIER", 1, 1, "sync attend un seul dossier vdir", Completion::folders,
      "synchronise les événements avec un dossier vdir (les fichiers .ics que vdirsyncer tient "
      "à jour avec un serveur CalDAV), dans les deux sens",
-     sync_events},
+     sync_events, DiaryAccess::change, "rien n'a été synchronisé", kDiaryBusy},
     {"creer", "", 0, 0, nullptr, Completion::nothing,
      "crée un agenda vide (quovarin.don et quovarin.idx), comme le premier lancement de "
      "quovarin",
-     create_diary},
+     create_diary, DiaryAccess::create, "rien n'a été créé"},
     {"rappels", "", 0, 0, nullptr, Completion::nothing,
      "une notification du bureau par événement de la fenêtre critique, une seule fois par jour",
-     send_reminders},
+     send_reminders, DiaryAccess::read},
     {"planning", "", 0, 0, nullptr, Completion::nothing,
      "l'année sur une page (ou des mois, une page chacun) à imprimer, en PDF ou en HTML, ou les "
      "mois en grille dans le terminal",
-     planning},
+     planning, DiaryAccess::read, "", 1, false, planning_writes_utf8},
 };
 
 constexpr OptionEntry kOptions[] = {

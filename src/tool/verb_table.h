@@ -9,7 +9,8 @@
 #include <string_view>
 
 #include "tool/output/tool_streams.h"
-#include "tool/verbs/tool_options.h"
+#include "tool/tool_options.h"
+#include "tool/verb_work.h"
 
 namespace qv {
 
@@ -24,7 +25,17 @@ struct VerbEntry {
     const char* operand_error;       // their number is wrong; nullptr: "argument en trop"
     Completion operand_completion;
     const char* help;
-    int (*run)(const ToolOptions&, ToolStreams&);
+    // Checks the options and reads what the work needs, before the diary is
+    // opened; throws Failure or UsageError.
+    VerbWork (*prepare)(const ToolOptions&, ToolStreams&);
+    DiaryAccess access;
+    const char* refused = "";  // ends a refusal's message: "rien n'a été ajouté"
+    int busy_status = 1;       // when the diary is held by another program
+    // The operands are typed words, read in the locale's character set; else
+    // names of files or folders, whose bytes are kept.
+    bool word_operands = false;
+    // Writes UTF-8 whatever the locale (iCalendar, a PDF); nullptr: never.
+    bool (*writes_utf8)(const ToolOptions&) = nullptr;
     const char* details = nullptr;  // more for its own --help only
 };
 

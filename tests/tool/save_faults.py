@@ -13,12 +13,14 @@ makes, for every n it reaches. After each run:
   - moving the "~" copies back with two mv, then starting, gives exactly the
     pair the copies were taken from;
   - a retry after a reported failure makes the change once.
+creer goes through the same kills and errors: its status says whether the
+new pair is there, and a retry creates it or finds it.
 The full screen's F8 goes through the same kills and errors in a pty.
 
 Then the start that follows: every set of files an ajouter killed at one of
 its calls leaves is started again with an error (EIO) at one of the start's
-own calls (all of them, or a sample spread over every call kind of every
-state with --recovery-trials). Whatever that start did or said:
+own calls (a thousand, spread over every call kind of every state; all of
+them with --recovery-trials 0). Whatever that start did or said:
   - it says nothing false (« a été achevé » only when the new pair is kept,
     « sont effacés » only when the old one is, a message whenever it fails);
   - a reader after it shows the table the next full start keeps, or refuses;
@@ -436,6 +438,45 @@ class Run:
         shutil.rmtree(work)
         return 1
 
+    # creer: no old pair, so the status alone tells whether the new one is there.
+    def creer_case(self, call, n, mode):
+        what = "creer %s #%d %s" % (call, n, mode)
+        work = tempfile.mkdtemp(prefix="creer-", dir=self.root)
+        try:
+            diary = os.path.join(work, "agenda")
+            r = self.tool_run(diary, ["creer"], strace=(call, mode, n))
+            said = r.stdout + r.stderr
+            if any(s in said for s in ("SanitizerTool", "LeakSanitizer", "shared libraries")):
+                return  # a call of the loader or of the sanitizer, not of the program
+            killed = r.returncode in (-9, 137)
+            made = self.tool_run(diary, ["import", self.empty_ics]).returncode == 0
+            if not killed and made != (r.returncode == 0):
+                return self.fail(what, "status %d, yet the pair is %s: %s" % (
+                    r.returncode, "there" if made else "missing", r.stderr))
+            if not killed and not made and "rien n'a été créé" not in r.stderr:
+                return self.fail(what, "nothing created, yet not said: " + r.stderr)
+            if "intacts" in r.stderr:
+                return self.fail(what, "old files named where there were none: " + r.stderr)
+            retry = self.tool_run(diary, ["creer"])
+            if made != ("existe déjà" in retry.stderr) or (not made and retry.returncode != 0):
+                return self.fail(what, "the retry: %d %s" % (retry.returncode, retry.stderr))
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+
+    def run_creer(self, jobs):
+        work = tempfile.mkdtemp(prefix="creer-count-", dir=self.root)
+        log = os.path.join(work, "strace.log")
+        subprocess.run(["strace", "-qq", "-o", log, "-e", "trace=" + ",".join(SYSCALLS), self.tool,
+                        "--dossier", os.path.join(work, "agenda"), "creer"],
+                       env=env(), capture_output=True, timeout=120, check=True)
+        counts = calls_in(log)
+        shutil.rmtree(work)
+        cases = [(call, n, mode) for call in SYSCALLS for n in range(1, counts.get(call, 0) + 1)
+                 for mode in ("error=EIO", "signal=KILL")]
+        with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+            list(pool.map(lambda c: self.creer_case(*c), cases))
+        return len(cases)
+
     # The full screen: F1 and a new event, F8, then Ctrl-C (leave without saving).
     def screen_case(self, new, call, n, mode):
         what = "F8 %s #%d %s" % (call, n, mode)
@@ -556,9 +597,11 @@ def main():
     parser.add_argument("--quovarin", required=True)
     parser.add_argument("--jobs", type=int, default=int(os.environ.get("QV_JOBS", "4")))
     parser.add_argument("--only", choices=["tool", "screen", "recovery"])
-    parser.add_argument("--recovery-trials", type=int, default=0,
+    # About two thirds of the full matrix: every call kind of every state at its first and
+    # last call and most between, in a CI run of about a minute.
+    parser.add_argument("--recovery-trials", type=int, default=1000,
                         help="faulted starts after cut saves, spread over every call kind of "
-                             "every state (0: every call)")
+                             "every state (0: every call of every state)")
     args = parser.parse_args()
     if shutil.which("strace") is None or subprocess.run(
             ["strace", "-o", "/dev/null", "true"], capture_output=True).returncode:
@@ -570,6 +613,7 @@ def main():
     try:
         if args.only in (None, "tool"):
             total += run.run_verbs(args.jobs)
+            total += run.run_creer(args.jobs)
         if args.only in (None, "screen"):
             total += run.run_screen(args.jobs)
         if args.only in (None, "recovery"):

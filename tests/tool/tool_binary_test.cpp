@@ -1,6 +1,9 @@
 // The installed command itself: the date from the system clock (made fixed
 // with faketime), the exit status, and no colour when the output is a pipe.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 #include "support/child_process.h"
 #include "support/latin1_locale.h"
@@ -122,6 +125,46 @@ TEST_F(ToolBinaryTest, AFullOutputIsAFailure) {
                   std::string::npos)
             << args << ": " << r.out;
     }
+}
+
+// A change saved is made, whatever becomes of its output: a retry after a
+// failure status would make it twice. A trial run changes nothing and fails.
+TEST_F(ToolBinaryTest, AChangeSavedStaysASuccessWhenItsOutputFails) {
+    write_text("nouveaux.csv", "date,texte\r\n24/12/2026,Réveillon\r\n");
+    ::mkdir((folder.path() + "/vdir").c_str(), 0700);
+    write_text("vdir/vacances.ics",
+               "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//T//EN\r\nBEGIN:VEVENT\r\n"
+               "UID:vacances\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:20260701\r\n"
+               "SUMMARY:Vacances\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    struct Case {
+        std::string args;
+        int status;
+        std::vector<std::string> events;  // after it
+    };
+    const std::string saved = "le changement est enregistré";
+    const Case cases[] = {
+        {"ajouter --essai 1/5/2026 Muguet", 1, {"25/12/2026|Noël"}},
+        {"ajouter 1/5/2026 Muguet", 0, {"1/5/2026|Muguet", "25/12/2026|Noël"}},
+        {"supprimer --texte muguet", 0, {"25/12/2026|Noël"}},
+        {"import nouveaux.csv", 0, {"24/12/2026|Réveillon", "25/12/2026|Noël"}},
+        {"sync vdir", 0, {"1/7/2026|Vacances", "24/12/2026|Réveillon", "25/12/2026|Noël"}},
+    };
+    write_pair({event(25, 12, 2026, "Noël")});
+    for (const Case& c : cases) {
+        const auto r = shell("{ " + std::string(QV_TOOL_BINARY) + " --dossier . --date 1/1/2026 " +
+                             c.args + " >/dev/full; }");
+        EXPECT_EQ(r.status, c.status) << c.args << ": " << r.out;
+        EXPECT_NE(r.out.find("écriture sur la sortie standard impossible : disque plein"),
+                  std::string::npos)
+            << c.args << ": " << r.out;
+        EXPECT_EQ(r.out.find(saved) != std::string::npos, c.status == 0) << c.args << ": " << r.out;
+        EXPECT_EQ(test::shown(read_events()), c.events) << c.args;
+    }
+    const auto created =
+        shell("{ " + std::string(QV_TOOL_BINARY) + " --dossier neuf creer >/dev/full; }");
+    EXPECT_EQ(created.status, 0) << created.out;
+    EXPECT_NE(created.out.find(saved), std::string::npos) << created.out;
+    EXPECT_TRUE(std::ifstream(folder.path() + "/neuf/quovarin.idx").good());
 }
 
 // Date words count from the system's day: across a month's end, a year's end

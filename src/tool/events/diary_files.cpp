@@ -5,12 +5,13 @@
 #include <cerrno>
 
 #include "dates/day_number.h"
-#include "store/files.h"
+#include "files/file_paths.h"
+#include "files/posix_file.h"
 #include "store/save_failure.h"
 #include "text/cp437.h"
 #include "text/system_reason.h"
 #include "tool/events/date_text.h"
-#include "tool/output/tool_output.h"
+#include "tool/tool_notes.h"
 
 namespace qv {
 namespace {
@@ -23,8 +24,9 @@ std::string describe_io(const IoFailure& f) {
 void check_folder(const std::string& folder) {
     struct stat st;
     const int err = ::stat(folder.c_str(), &st) == 0 ? 0 : errno;
+    // A folder there but unreadable is not a missing one: its reason is said.
     if (err && err != ENOENT && err != ENOTDIR)
-        throw Failure{"dossier " + quoted(folder) + " : " + system_reason(err)};
+        throw Failure{"dossier " + quoted(folder) + " inaccessible : " + system_reason(err)};
     if (err || !S_ISDIR(st.st_mode)) throw Failure{"dossier " + quoted(folder) + " introuvable"};
 }
 
@@ -108,9 +110,11 @@ InstanceLock lock_for_change(const std::string& folder, const std::string& refus
 }
 
 void save_changes(const std::string& folder, const EventTable& table, const Settings& settings,
-                  const std::string& refused, std::ostream& err) {
+                  SavedPair pair, const std::string& refused, std::ostream& err) {
+    const bool replacing = pair == SavedPair::replaced;
     // The pair replaced stays at hand, as F10 leaves it, should the change be unwanted.
-    const SaveResult saved = write_files(folder, table, settings, KeepCopies::yes);
+    const SaveResult saved =
+        write_files(folder, table, settings, replacing ? KeepCopies::yes : KeepCopies::no);
     if (saved.saved()) return;
     if (saved.committed) {
         note(err, "attention : " + save_failure_text(saved) + " ; le changement est enregistré" +
@@ -119,7 +123,29 @@ void save_changes(const std::string& folder, const EventTable& table, const Sett
     }
     throw Failure{"impossible d'écrire les fichiers dans le dossier " + quoted(folder) + ", " +
                   save_failure_text(saved) + " ; " + refused +
-                  " (les anciens fichiers sont restés intacts)"};
+                  (replacing ? " (les anciens fichiers sont restés intacts)" : "")};
+}
+
+void make_diary_folder(const std::string& folder, const std::string& refused) {
+    const bool made = ::mkdir(folder.c_str(), 0777) == 0;
+    // A folder made is kept only once its parent is flushed.
+    const int err = made ? sync_folder(folder_of(folder)) : errno == EEXIST ? 0 : errno;
+    if (!err) return;
+    throw Failure{"impossible de créer le dossier " + quoted(folder) + ", " +
+                  replace_failure_text(folder, err, SaveStep::create) + " ; " + refused};
+}
+
+Loaded new_pair(const std::string& folder, const std::string& refused) {
+    for (const char* name : {kDataFileName, kIndexFileName}) {
+        // Anything under the name, even a link to nowhere, is something not to replace.
+        struct stat st;
+        if (::lstat((folder + "/" + name).c_str(), &st) == 0)
+            throw Failure{std::string(name) + " existe déjà dans le dossier " + quoted(folder) +
+                          " ; " + refused};
+    }
+    Loaded l;
+    renew_table(*l.table, l.settings);
+    return l;
 }
 
 std::string event_line(const EventRecord& e) {

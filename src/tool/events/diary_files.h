@@ -29,11 +29,24 @@ Loaded load(const std::string& folder, bool for_writing, std::ostream* notes = n
 InstanceLock lock_for_change(const std::string& folder, const std::string& refused,
                              int busy_status = 1);
 
-// Replaces the pair, the old one kept as "~" copies; `refused` ends the
-// message when nothing changed. A failure once the change is committed is only
-// noted on `err`: the change is saved, and a retry would make it twice.
+enum class SavedPair {
+    replaced,  // the old pair becomes the "~" copies
+    created,   // there was none
+};
+
+// The one way the companion saves the pair; `refused` ends the message when
+// nothing changed. A failure once the change is committed is only noted on
+// `err`: the change is saved, and a retry would make it twice.
 void save_changes(const std::string& folder, const EventTable& table, const Settings& settings,
-                  const std::string& refused, std::ostream& err);
+                  SavedPair pair, const std::string& refused, std::ostream& err);
+
+// The folder of a diary to create, made when it is missing (its parent must
+// be there); a Failure ending with `refused` when it cannot be.
+void make_diary_folder(const std::string& folder, const std::string& refused);
+
+// The empty table and default settings of a new pair, or a Failure ending
+// with `refused` when either name of the pair is taken in the folder.
+Loaded new_pair(const std::string& folder, const std::string& refused);
 
 // Date as the list shows it, weekday and text in UTF-8: an event echoed by a
 // command that changes the table.

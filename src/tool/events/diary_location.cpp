@@ -1,8 +1,8 @@
 #include "tool/events/diary_location.h"
 
 #include "store/pair_location.h"
-#include "tool/output/tool_output.h"
 #include "tool/tool_errors.h"
+#include "tool/tool_notes.h"
 
 namespace qv {
 

@@ -6,7 +6,7 @@
 #include "text/cp437.h"
 #include "tool/events/date_text.h"
 #include "tool/output/json_writer.h"
-#include "tool/output/printable.h"
+#include "tool/printable.h"
 
 namespace qv {
 

@@ -5,7 +5,6 @@
 
 #include "text/system_reason.h"
 #include "tool/output/output_file.h"
-#include "tool/output/printable.h"
 #include "tool/tool_errors.h"
 
 namespace qv {
@@ -28,10 +27,6 @@ void write_output(const std::string& path, const std::string& content, ToolStrea
     if (const int err = write_output_file(path, content))
         throw Failure{"écriture de " + quoted(path) + " impossible : " + write_reason(err) +
                       " ; le fichier n'a pas changé"};
-}
-
-void note(std::ostream& err, const std::string& what) {
-    err << "quovarin-outil : note : " << printable(what) << "\n";
 }
 
 }  // namespace qv

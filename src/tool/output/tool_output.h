@@ -17,7 +17,4 @@ bool colour_wanted(const ToolStreams& io);
 // that file whole; a Failure names the file when it could not be replaced.
 void write_output(const std::string& path, const std::string& content, ToolStreams& io);
 
-// "quovarin-outil : note : …" on standard error: what was changed or left out.
-void note(std::ostream& err, const std::string& what);
-
 }  // namespace qv

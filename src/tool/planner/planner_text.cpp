@@ -6,8 +6,8 @@
 #include "text/closest_text.h"
 #include "text/cp437.h"
 #include "tool/output/event_output.h"
-#include "tool/output/printable.h"
 #include "tool/planner/planner_labels.h"
+#include "tool/printable.h"
 
 namespace qv {
 namespace {

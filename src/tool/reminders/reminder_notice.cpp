@@ -4,7 +4,7 @@
 #include "files/digest.h"
 #include "text/cp437.h"
 #include "tool/events/date_text.h"
-#include "tool/output/printable.h"
+#include "tool/printable.h"
 
 namespace qv {
 namespace {

@@ -17,16 +17,15 @@
 
 #include "files/file_replacement.h"
 #include "files/posix_file.h"
-#include "store/files.h"
 #include "store/pair_paths.h"
-#include "store/save_failure.h"
 #include "text/system_reason.h"
-#include "tool/output/printable.h"
+#include "tool/printable.h"
 #include "tool/sync/state_file.h"
 #include "tool/sync/sync_plan.h"
 #include "tool/sync/sync_state.h"
 #include "tool/sync/vdir.h"
 #include "tool/tool_errors.h"
+#include "tool/tool_notes.h"
 
 namespace qv {
 namespace {
@@ -174,30 +173,10 @@ std::vector<std::string> keep_changed_items(const std::vector<std::string>& chan
     return conflicts;
 }
 
-// The plan's changes made to the table and saved, the old pair kept as "~" copies.
-std::optional<std::string> save_diary(const SyncPlan& plan, const std::string& folder,
-                                      EventTable& table, const Settings& settings,
-                                      std::ostream& err) {
-    if (!plan.diary_changes()) return std::nullopt;
-    apply_to_table(plan, table);
-    const SaveResult saved = write_files(folder, table, settings, KeepCopies::yes);
-    if (saved.saved()) return std::nullopt;
-    // Committed all the same: the state written next records it, so nothing is made twice.
-    if (saved.committed) {
-        err << "quovarin-outil : note : attention : " << save_failure_text(saved)
-            << " ; l'agenda est enregistré"
-            << (saved.pending ? " (le prochain lancement finira l'écriture)" : "") << "\n";
-        return std::nullopt;
-    }
-    return "enregistrement de l'agenda dans " + quoted(folder) + " impossible (" +
-           save_failure_text(saved) +
-           ") ; les anciens fichiers sont restés intacts, la prochaine synchronisation reprendra";
-}
-
 }  // namespace
 
-SyncOutcome sync_with_vdir(const SyncRun& run, EventTable& table, const Settings& settings,
-                           std::ostream& out, std::ostream& err) {
+SyncOutcome sync_with_vdir(const SyncRun& run, EventTable& table, std::ostream& out,
+                           std::ostream& err) {
     struct stat st;
     char full[PATH_MAX];
     if (::stat(run.vdir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
@@ -228,10 +207,8 @@ SyncOutcome sync_with_vdir(const SyncRun& run, EventTable& table, const Settings
                       std::to_string(MAX_EVENTS) + " au plus)" + kNothingSynced);
 
     // File names and texts come from other programs: no control character reaches the terminal.
-    for (const std::string& n : state_notes)
-        err << "quovarin-outil : note : " << printable(n) << "\n";
-    for (const std::string& n : plan.notes)
-        err << "quovarin-outil : note : " << printable(n) << "\n";
+    for (const std::string& n : state_notes) note(err, n);
+    for (const std::string& n : plan.notes) note(err, n);
     for (const std::string& c : plan.conflicts)
         err << "quovarin-outil : conflit : " << printable(c) << "\n";
     SyncOutcome done{std::nullopt, static_cast<int>(plan.conflicts.size())};
@@ -249,8 +226,11 @@ SyncOutcome sync_with_vdir(const SyncRun& run, EventTable& table, const Settings
         plan.conflicts.push_back(std::move(c));
     }
     done.conflicts = static_cast<int>(plan.conflicts.size());
-    if (auto failure = save_diary(plan, run.diary_folder, table, settings, err))
-        return failed(*failure);
+    if (plan.diary_changes()) {
+        // The state written next records the change, so nothing is made twice.
+        apply_to_table(plan, table);
+        run.save_diary();
+    }
     const std::string new_text = format_sync_state(plan.state);
     // What a sync stopped while writing its state left; the diary's own are the recovery's.
     remove_temporaries(state_folder, {temp_prefix_of(state_path)});

@@ -12,7 +12,7 @@
 #include "tool/events/diary_files.h"
 #include "tool/events/import_plan.h"
 #include "tool/events/import_text.h"
-#include "tool/output/tool_output.h"
+#include "tool/tool_notes.h"
 #include "tool/verbs/typed_text.h"
 #include "tool/verbs/verbs.h"
 
@@ -82,23 +82,22 @@ EventRecord new_record(const ToolOptions& o, const CivilDate& today, std::ostrea
 
 }  // namespace
 
-int add_event(const ToolOptions& o, ToolStreams& io) {
-    const EventRecord rec = new_record(o, today_of(o), io.err);
-    const InstanceLock lock = lock_for_change(o.folder, kNothingAdded);
-    Loaded l = load(o.folder, !o.dry_run, &io.err);
-    if (l.table->event_count >= MAX_EVENTS)
-        throw Failure{"table complète : " + std::to_string(MAX_EVENTS) +
-                      " événements ; supprimez-en un (« quovarin-outil supprimer », ou F3 dans "
-                      "quovarin) ; " +
-                      kNothingAdded};
-    if (o.dry_run) {
-        io.out << "Essai : serait ajouté : " + event_line(rec) + " ; rien n'est modifié.\n";
+VerbWork add_event(const ToolOptions& o, ToolStreams& io) {
+    return [&o, rec = new_record(o, today_of(o), io.err)](VerbDiary& d, ToolStreams& out) {
+        if (d.table.event_count >= MAX_EVENTS)
+            throw Failure{"table complète : " + std::to_string(MAX_EVENTS) +
+                          " événements ; supprimez-en un (« quovarin-outil supprimer », ou F3 "
+                          "dans quovarin) ; " +
+                          kNothingAdded};
+        if (o.dry_run) {
+            out.out << "Essai : serait ajouté : " + event_line(rec) + " ; rien n'est modifié.\n";
+            return 0;
+        }
+        add_to_table(d.table, {rec});
+        d.changed = true;
+        out.out << "Ajouté : " + event_line(rec) + "\n";
         return 0;
-    }
-    add_to_table(*l.table, {rec});
-    save_changes(o.folder, *l.table, l.settings, kNothingAdded, io.err);
-    io.out << "Ajouté : " + event_line(rec) + "\n";
-    return 0;
+    };
 }
 
 }  // namespace qv

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "store/event_record.h"
-#include "tool/verbs/tool_options.h"
+#include "tool/tool_options.h"
 
 namespace qv {
 

@@ -8,7 +8,6 @@
 #include <istream>
 #include <ostream>
 
-#include "store/instance_lock.h"
 #include "text/system_reason.h"
 #include "tool/calendar_files/csv_events.h"
 #include "tool/calendar_files/file_limit.h"
@@ -16,8 +15,9 @@
 #include "tool/events/diary_files.h"
 #include "tool/events/import_plan.h"
 #include "tool/events/text_encoding.h"
-#include "tool/output/tool_output.h"
-#include "tool/verbs/file_format.h"
+#include "tool/file_format.h"
+#include "tool/tool_errors.h"
+#include "tool/tool_notes.h"
 #include "tool/verbs/verbs.h"
 
 namespace qv {
@@ -57,26 +57,9 @@ FileFormat input_format(const ToolOptions& o, const std::string& input, const st
     return head == "begin:vcalendar" ? FileFormat::icalendar : FileFormat::csv;
 }
 
-}  // namespace
-
-int import_events(const ToolOptions& o, ToolStreams& io) {
-    const std::string& input = o.operands.at(0);
-    const std::string name = input == "-" ? "entrée standard" : input;
-    const DecodedText decoded = to_utf8_text(read_input(input, io.in));
-    if (decoded.encoding == SourceEncoding::windows1252)
-        note(io.err, quoted(name) + " n'est pas en UTF-8 : lu en Windows-1252");
-    const std::string& text = decoded.utf8;
-    const IncomingEvents incoming = input_format(o, input, text) == FileFormat::icalendar
-                                        ? events_from_icalendar(text, today_of(o))
-                                        : events_from_csv(text);
-    if (incoming.error)
-        throw Failure{quoted(name) + ", " + *incoming.error + " ; rien n'a été importé"};
-    for (const std::string& n : incoming.notes) note(io.err, n);
-
-    const InstanceLock lock = lock_for_change(o.folder, "rien n'a été importé");
-    Loaded l = load(o.folder, !o.dry_run, &io.err);
-
-    const ImportPlan plan = plan_import(*l.table, incoming.events, today_of(o));
+int add_incoming(const ToolOptions& o, const std::string& name, const IncomingEvents& incoming,
+                 VerbDiary& d, ToolStreams& io) {
+    const ImportPlan plan = plan_import(d.table, incoming.events, today_of(o));
     if (plan.error) throw Failure{quoted(name) + ", " + *plan.error + " ; rien n'a été importé"};
     for (const std::string& n : plan.notes) note(io.err, n);
     const int wanted = static_cast<int>(plan.added.size());
@@ -88,12 +71,31 @@ int import_events(const ToolOptions& o, ToolStreams& io) {
         return 0;
     }
     if (wanted > 0) {
-        add_to_table(*l.table, plan.added);
-        save_changes(o.folder, *l.table, l.settings, "rien n'a été importé", io.err);
+        add_to_table(d.table, plan.added);
+        d.changed = true;
     }
     io.out << wanted << " événement(s) ajouté(s), " << plan.duplicates
            << " déjà présent(s) laissé(s) de côté.\n";
     return 0;
+}
+
+}  // namespace
+
+VerbWork import_events(const ToolOptions& o, ToolStreams& io) {
+    const std::string& input = o.operands.at(0);
+    std::string name = input == "-" ? "entrée standard" : input;
+    const DecodedText decoded = to_utf8_text(read_input(input, io.in));
+    if (decoded.encoding == SourceEncoding::windows1252)
+        note(io.err, quoted(name) + " n'est pas en UTF-8 : lu en Windows-1252");
+    const std::string& text = decoded.utf8;
+    IncomingEvents incoming = input_format(o, input, text) == FileFormat::icalendar
+                                  ? events_from_icalendar(text, today_of(o))
+                                  : events_from_csv(text);
+    if (incoming.error)
+        throw Failure{quoted(name) + ", " + *incoming.error + " ; rien n'a été importé"};
+    for (const std::string& n : incoming.notes) note(io.err, n);
+    return [&o, name = std::move(name), incoming = std::move(incoming)](
+               VerbDiary& d, ToolStreams& out) { return add_incoming(o, name, incoming, d, out); };
 }
 
 }  // namespace qv

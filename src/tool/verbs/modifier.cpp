@@ -9,9 +9,9 @@
 #include "dates/feasts.h"
 #include "store/sort.h"
 #include "tool/events/diary_files.h"
-#include "tool/output/tool_output.h"
 #include "tool/sync/state_file.h"
 #include "tool/tool_errors.h"
+#include "tool/tool_notes.h"
 #include "tool/verbs/chosen_events.h"
 #include "tool/verbs/typed_text.h"
 #include "tool/verbs/verbs.h"
@@ -59,15 +59,8 @@ void tell_the_syncs(const std::string& folder, const EventRecord& was, const Eve
                       " ; sa prochaine synchronisation reconnaîtra la correction d'elle-même");
 }
 
-}  // namespace
-
-int change_event(const ToolOptions& o, ToolStreams& io) {
-    const EventChoice choice = event_choice(o, "modifier");
-    if (!o.new_date && !o.new_text)
-        throw UsageError{"modifier attend --jour-nouveau JOUR, --texte-nouveau TEXTE ou les deux"};
-    const InstanceLock lock = lock_for_change(o.folder, kNothingChanged);
-    Loaded l = load(o.folder, !o.dry_run, &io.err);
-    EventTable& table = *l.table;
+int change_chosen(const ToolOptions& o, const EventChoice& choice, VerbDiary& d, ToolStreams& io) {
+    EventTable& table = d.table;
     const std::vector<int> chosen = chosen_events(table, choice);
     if (chosen.empty()) throw Failure{"aucun événement ne correspond ; " + kNothingChanged};
     if (chosen.size() > 1) {
@@ -91,10 +84,22 @@ int change_event(const ToolOptions& o, ToolStreams& io) {
     table[chosen[0]] = now;
     table[chosen[0]].slot = was.slot;
     sort_by_day_number(table);
-    save_changes(o.folder, table, l.settings, kNothingChanged, io.err);
-    tell_the_syncs(o.folder, was, now, io.err);
+    // Saved first: the syncs are told only of a correction the diary holds.
+    d.save(kNothingChanged);
+    tell_the_syncs(d.folder, was, now, io.err);
     io.out << "Modifié : " + change + "\n";
     return 0;
+}
+
+}  // namespace
+
+VerbWork change_event(const ToolOptions& o, ToolStreams&) {
+    EventChoice choice = event_choice(o, "modifier");
+    if (!o.new_date && !o.new_text)
+        throw UsageError{"modifier attend --jour-nouveau JOUR, --texte-nouveau TEXTE ou les deux"};
+    return [&o, choice = std::move(choice)](VerbDiary& d, ToolStreams& io) {
+        return change_chosen(o, choice, d, io);
+    };
 }
 
 }  // namespace qv

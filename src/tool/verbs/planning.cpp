@@ -5,14 +5,14 @@
 #include <ctime>
 #include <ostream>
 
-#include "tool/events/diary_files.h"
+#include "tool/file_format.h"
 #include "tool/output/output_file.h"
 #include "tool/output/tool_output.h"
 #include "tool/planner/pdf_printer.h"
 #include "tool/planner/planner_days.h"
 #include "tool/planner/planner_html.h"
 #include "tool/planner/planner_text.h"
-#include "tool/verbs/file_format.h"
+#include "tool/tool_errors.h"
 #include "tool/verbs/verbs.h"
 
 namespace qv {
@@ -35,21 +35,13 @@ std::string pdf_creation_date() {
     return buf;
 }
 
-}  // namespace
-
-int planning(const ToolOptions& o, ToolStreams& io) {
-    if (!o.output.empty() && is_diary_file(o.folder, o.output))
-        throw Failure{diary_file_refusal(o.output, "le planning")};
-    const PlannerFormat format = planner_format_of(o);
-    if (format == PlannerFormat::pdf && o.output.empty() && io.out_is_terminal)
-        throw UsageError{"un PDF ne s'affiche pas dans le terminal : donnez --sortie FICHIER.pdf"};
+int write_planner(const ToolOptions& o, PlannerFormat format, const VerbDiary& d, ToolStreams& io) {
     const CivilDate today = today_of(o);
-    const Loaded l = load(o.folder, false);
     // NO_COLOR asks for a print without the critical window's colours too.
     const PlannerChoices choices{o.holidays.value_or(HolidayRegion::france),
                                  o.neutral || no_colour_asked()};
     const Planner planner = build_planner(
-        *l.table, l.settings, today, o.planner_period.value_or(year_period(today.year)), choices);
+        d.table, d.settings, today, o.planner_period.value_or(year_period(today.year)), choices);
     const std::string content = format == PlannerFormat::pdf
                                     ? print_pdf(planner, {o.paper, pdf_creation_date()})
                                 : format == PlannerFormat::html
@@ -58,6 +50,23 @@ int planning(const ToolOptions& o, ToolStreams& io) {
                                                    o.output.empty() ? io.charset : LocaleCharset{});
     write_output(o.output, content, io);
     return 0;
+}
+
+}  // namespace
+
+bool planning_writes_utf8(const ToolOptions& o) {
+    // A PDF's bytes and an HTML page that says it is UTF-8 pass as they are.
+    return o.output.empty() && planner_format_of(o) != PlannerFormat::text;
+}
+
+VerbWork planning(const ToolOptions& o, ToolStreams& io) {
+    if (!o.output.empty() && is_diary_file(o.folder, o.output))
+        throw Failure{diary_file_refusal(o.output, "le planning")};
+    const PlannerFormat format = planner_format_of(o);
+    if (format == PlannerFormat::pdf && o.output.empty() && io.out_is_terminal)
+        throw UsageError{"un PDF ne s'affiche pas dans le terminal : donnez --sortie FICHIER.pdf"};
+    return
+        [&o, format](VerbDiary& d, ToolStreams& out) { return write_planner(o, format, d, out); };
 }
 
 }  // namespace qv

@@ -4,7 +4,7 @@
 
 #include "store/sort.h"
 #include "tool/events/diary_files.h"
-#include "tool/output/tool_output.h"
+#include "tool/tool_errors.h"
 #include "tool/verbs/chosen_events.h"
 #include "tool/verbs/verbs.h"
 
@@ -13,14 +13,8 @@ namespace {
 
 const std::string kNothingDeleted = "rien n'a été supprimé";
 
-}  // namespace
-
-int delete_events(const ToolOptions& o, ToolStreams& io) {
-    const EventChoice choice = event_choice(o, "supprimer");
-    const InstanceLock lock = lock_for_change(o.folder, kNothingDeleted);
-    Loaded l = load(o.folder, !o.dry_run, &io.err);
-    EventTable& table = *l.table;
-
+int delete_chosen(const ToolOptions& o, const EventChoice& choice, VerbDiary& d, ToolStreams& io) {
+    EventTable& table = d.table;
     const std::vector<int> chosen = chosen_events(table, choice);
     const std::string count = std::to_string(chosen.size());
     if (chosen.empty()) throw Failure{"aucun événement ne correspond ; " + kNothingDeleted};
@@ -43,9 +37,18 @@ int delete_events(const ToolOptions& o, ToolStreams& io) {
     for (const int n : chosen) empty_record(table[n], 0);
     table.event_count = static_cast<std::int16_t>(table.event_count - chosen.size());
     sort_by_day_number(table);
-    save_changes(o.folder, table, l.settings, kNothingDeleted, io.err);
+    d.changed = true;
     io.out << count + " événement(s) supprimé(s) :\n" + deleted;
     return 0;
+}
+
+}  // namespace
+
+VerbWork delete_events(const ToolOptions& o, ToolStreams&) {
+    EventChoice choice = event_choice(o, "supprimer");
+    return [&o, choice = std::move(choice)](VerbDiary& d, ToolStreams& io) {
+        return delete_chosen(o, choice, d, io);
+    };
 }
 
 }  // namespace qv

@@ -4,8 +4,8 @@
 #include "text/closest_text.h"
 #include "text/cp437.h"
 #include "tool/events/import_text.h"
-#include "tool/output/tool_output.h"
 #include "tool/tool_errors.h"
+#include "tool/tool_notes.h"
 
 namespace qv {
 

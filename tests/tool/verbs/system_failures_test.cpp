@@ -13,6 +13,7 @@
 
 #include "support/child_process.h"
 #include "support/events.h"
+#include "support/scoped_env.h"
 #include "support/small_disk.h"
 #include "support/temp_folder.h"
 
@@ -171,6 +172,16 @@ TEST_F(SystemFailuresTest, AnUnreadableFile) {
              return Args{"supprimer", "--texte", "noe"};
          },
          "impossible d'ouvrir"},
+        {"liste of a diary behind a folder it may not search",
+         [](const Diary& d) {
+             ::mkdir(d.file("ferme").c_str(), 0700);
+             ::mkdir(d.file("ferme/agenda").c_str(), 0700);
+             ::chmod(d.file("ferme").c_str(), 0666);
+         },
+         [](const Diary& d) {
+             return Args{"--dossier", d.file("ferme/agenda"), "liste"};
+         },
+         "ferme/agenda » inaccessible : accès refusé"},
         {"sync with an unreadable file in the vdir",
          [&](const Diary& d) { unreadable(d.vdir() + "/vacances.ics"); },
          [](const Diary& d) {
@@ -219,6 +230,19 @@ TEST_F(SystemFailuresTest, AReadOnlyFolder) {
          },
          "impossible : écriture refusée ; la prochaine synchronisation reprendra"},
     });
+}
+
+// The reminders' state folder of the first case, where its lock cannot be opened.
+TEST_F(SystemFailuresTest, ARemindersLockThatCannotBeOpened) {
+    const test::ScopedEnv state("XDG_STATE_HOME", root.file("cas1/etat").c_str());
+    check({{"rappels with a state folder it may not read",
+            [](const Diary& d) {
+                ::mkdir(d.file("etat").c_str(), 0777);
+                ::chmod(d.file("etat").c_str(), 0777);
+                ::mkdir(d.file("etat/quovarines").c_str(), 0300);
+            },
+            [](const Diary&) { return Args{"rappels"}; },
+            "/etat/quovarines » impossible : accès refusé ; aucun rappel envoyé"}});
 }
 
 TEST_F(SystemFailuresTest, AFullDisk) {

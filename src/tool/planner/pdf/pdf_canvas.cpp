@@ -103,11 +103,6 @@ PdfCanvas::~PdfCanvas() {
     g_object_unref(i.layout);
     cairo_destroy(i.cr);
     cairo_surface_destroy(i.surface);
-    // The fonts' caches go too: a document is made once per command, and
-    // what is kept for a next one would only be reported as a leak.
-    pango_cairo_font_map_set_default(nullptr);
-    cairo_debug_reset_static_data();
-    FcFini();
 }
 
 void PdfCanvas::begin_page(double width, double height, double scale) {

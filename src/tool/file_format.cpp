@@ -1,4 +1,4 @@
-#include "tool/verbs/file_format.h"
+#include "tool/file_format.h"
 
 #include <cctype>
 

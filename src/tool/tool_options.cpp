@@ -1,6 +1,6 @@
-#include <ctime>
+#include "tool/tool_options.h"
 
-#include "tool/verbs/tool_options.h"
+#include <ctime>
 
 namespace qv {
 

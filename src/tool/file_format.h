@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "tool/verbs/tool_options.h"
+#include "tool/tool_options.h"
 
 namespace qv {
 

@@ -1,4 +1,4 @@
-#include "tool/output/printable.h"
+#include "tool/printable.h"
 
 #include "text/cp437.h"
 
