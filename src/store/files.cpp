@@ -7,6 +7,8 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <span>
+#include <vector>
 
 #include "files/posix_file.h"
 #include "store/little_endian.h"
@@ -97,13 +99,23 @@ LoadResult read_index(int fd, std::array<std::uint8_t, kIndexSize>& raw) {
     return {};
 }
 
+// The records in one read where the system allows it, rather than a call each; a failure
+// names the record it stopped in.
 LoadResult read_records(int fd, int count, EventTable& table) {
-    std::array<std::uint8_t, kRecordSize> record{};
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count) * kRecordSize);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        const int stopped_in = static_cast<int>(done / kRecordSize) + 1;
+        if (n < 0) return read_failure(errno, record_location(stopped_in));
+        if (n == 0) return short_read(record_location(stopped_in));
+        done += static_cast<std::size_t>(n);
+    }
     for (int i = 1; i <= count; ++i) {
-        const long n = read_full(fd, record.data(), record.size());
-        if (n < 0) return read_failure(errno, record_location(i));
-        if (n < kRecordSize) return short_read(record_location(i));
-        table[i] = decode_record(record);
+        const std::size_t from = static_cast<std::size_t>(i - 1) * kRecordSize;
+        table[i] =
+            decode_record(std::span<const std::uint8_t, kRecordSize>(&bytes[from], kRecordSize));
     }
     return {};
 }

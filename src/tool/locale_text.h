@@ -22,7 +22,7 @@ class LocaleStream : public std::ostream {
 
   private:
     struct Buffer : std::streambuf {
-        Buffer(std::ostream& target, const LocaleCharset& set) : target(target), set(set) {}
+        Buffer(std::ostream& out, const LocaleCharset& charset) : target(out), set(charset) {}
         int_type overflow(int_type ch) override;
         std::streamsize xsputn(const char* s, std::streamsize n) override;
         int sync() override;

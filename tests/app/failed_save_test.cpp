@@ -128,10 +128,10 @@ TEST_F(FailedSaveTest, F8EscAndF7StayOnTheListUntilTheFolderTakesTheSave) {
 // new data file is in place: the change is saved, and the screen says so.
 TEST_F(FailedSaveTest, AFailureAfterTheCommitSaysTheChangesAreSaved) {
     remove_obstacle(folder);
-    const std::string index = folder.file(kIndexFileName);
-    ::unlink(index.c_str());
-    ::mkdir(index.c_str(), 0700);
-    ::mkdir((index + "/dedans").c_str(), 0700);
+    const std::string index_path = folder.file(kIndexFileName);
+    ::unlink(index_path.c_str());
+    ::mkdir(index_path.c_str(), 0700);
+    ::mkdir((index_path + "/dedans").c_str(), 0700);
     type_new_event();
     ext(scan::f8);
     EXPECT_EQ(run_list(), std::nullopt);
@@ -144,8 +144,8 @@ TEST_F(FailedSaveTest, AFailureAfterTheCommitSaysTheChangesAreSaved) {
     Settings settings;
     ASSERT_EQ(read_files_read_only(folder.path(), seen, settings).status, LoadStatus::loaded);
     EXPECT_EQ(seen.event_count, 2);
-    ::rmdir((index + "/dedans").c_str());
-    ::rmdir(index.c_str());
+    ::rmdir((index_path + "/dedans").c_str());
+    ::rmdir(index_path.c_str());
     const LoadResult next = read_files(folder.path(), seen, settings);
     EXPECT_EQ(next.recovery.outcome, Recovery::completed);
     EXPECT_EQ(seen.event_count, 2);

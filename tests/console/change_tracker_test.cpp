@@ -9,10 +9,10 @@
 
 namespace qv {
 
-std::ostream& operator<<(std::ostream& out, const ChangedRun& r) {
+static std::ostream& operator<<(std::ostream& out, const ChangedRun& r) {
     return out << "row " << r.row << " " << r.first << ".." << r.last;
 }
-std::ostream& operator<<(std::ostream& out, const CursorPlace& p) {
+static std::ostream& operator<<(std::ostream& out, const CursorPlace& p) {
     return out << "row " << p.row << " column " << p.column;
 }
 

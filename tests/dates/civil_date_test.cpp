@@ -8,7 +8,7 @@
 
 namespace qv {
 
-void PrintTo(const CivilDate& d, std::ostream* os) {
+static void PrintTo(const CivilDate& d, std::ostream* os) {
     *os << d.day << "/" << d.month << "/" << d.year;
 }
 

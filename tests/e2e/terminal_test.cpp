@@ -110,7 +110,7 @@ TEST_P(EveryTerminal, GlyphsColoursAndKeys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, EveryTerminal, ::testing::ValuesIn(kTerminalTypes),
-                         [](const auto& info) { return terminal_test_name(info.param); });
+                         [](const auto& instance) { return terminal_test_name(instance.param); });
 
 TEST(TerminalKeys, SequencesBeyondTheTerminfoEntryAreAccepted) {
     TempFolder folder;

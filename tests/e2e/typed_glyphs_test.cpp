@@ -100,7 +100,7 @@ TEST_P(StoredGlyphs, ControlBytesOfStoredTextsAreDrawnAsGlyphs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, StoredGlyphs, ::testing::ValuesIn(kTerminalTypes),
-                         [](const auto& info) { return terminal_test_name(info.param); });
+                         [](const auto& instance) { return terminal_test_name(instance.param); });
 
 TEST(Latin1Terminal, KeysAndScreenAreInTheLocalesCharacterSet) {
     const auto locpath = test::latin1_locpath();

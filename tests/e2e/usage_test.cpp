@@ -28,9 +28,9 @@ INSTANTIATE_TEST_SUITE_P(BadCommandLines, UsageTest,
                                            std::vector<std::string>{"X"},
                                            std::vector<std::string>{"CC"},
                                            std::vector<std::string>{"C", "N"}),
-                         [](const auto& info) {
+                         [](const auto& instance) {
                              std::string name;
-                             for (const std::string& arg : info.param) name += "_" + arg;
+                             for (const std::string& arg : instance.param) name += "_" + arg;
                              return name.empty() ? std::string("None") : name.substr(1);
                          });
 

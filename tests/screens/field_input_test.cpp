@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"OtherKeysDropped",
                    keys("a1 ") + ext_key(scan::f1) + ext_key(scan::up) + keys("\t2") + kEnterKey,
                    12, "  12"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 struct TextCase {
     const char* name;
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"OneClosestCharacterWhereTheFormHasNoRoom", keys("abcdefgh€€€") + kEnterKey,
                  "abcdefghEE"},
         TextCase{"AFormThatFitsExactly", keys("abcdefg€") + kEnterKey, "abcdefgEUR"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(FieldTest, EveryGlyphOfTheControlRangeIsStoredAndDrawnAsItsByte) {
     std::string glyphs, bytes;

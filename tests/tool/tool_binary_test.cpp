@@ -20,11 +20,17 @@ class ToolBinaryTest : public test::ToolTest {
     test::ShellRun shell(const std::string& line) {
         return test::run_shell("cd '" + folder.path() + "' && " + line + " 2>&1");
     }
-    // The command's clock set to `now` by libfaketime itself: the faketime
-    // wrapper fails now and then on a semaphore a killed run left behind.
-    static std::string faked(const std::string& now) {
+    // The variables that set the clock to `now` (noon) through libfaketime
+    // itself: the faketime wrapper fails now and then on a semaphore a killed
+    // run left behind. An AddressSanitizer build accepts the preloaded library
+    // only so.
+    static std::string clock_at(const std::string& now) {
         return "LD_PRELOAD=\"$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -n 1)\" FAKETIME='@" +
-               now + " 12:00:00' ASAN_OPTIONS=verify_asan_link_order=0 " + QV_TOOL_BINARY;
+               now + " 12:00:00' ASAN_OPTIONS=verify_asan_link_order=0";
+    }
+    // The command with its clock at `now`.
+    static std::string faked(const std::string& now) {
+        return clock_at(now) + " " + QV_TOOL_BINARY;
     }
 };
 
@@ -33,9 +39,7 @@ TEST_F(ToolBinaryTest, AgendaTakesTodayFromTheSystemClock) {
     write_pair({event(19, 11, 1995, "Dernier jour"), event(4, 11, 1995, "Du jour"),
                 event(20, 11, 1995, "Juste après")},
                Settings{15, 7, 300});
-    // An AddressSanitizer build accepts the preloaded library only so.
-    const auto r = shell("ASAN_OPTIONS=verify_asan_link_order=0 faketime '1995-11-04 12:00:00' " +
-                         std::string(QV_TOOL_BINARY) + " agenda");
+    const auto r = shell(faked("1995-11-04") + " agenda");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out,
               " 4/11/1995 Sa  0 aujourd'hui Du jour\n"
@@ -69,12 +73,12 @@ TEST_F(ToolBinaryTest, ScriptAddsListsSearchesAndDeletes) {
         GTEST_SKIP() << "faketime or jq missing";
     write_pair({event(31, 12, 2026, "Réveillon")});
     const std::string tool = QV_TOOL_BINARY;
-    const auto r = shell(
-        "export ASAN_OPTIONS=verify_asan_link_order=0; t='faketime 2026-12-24T12:00:00 " + tool +
-        "'; $t ajouter 25/12/2026 Noël en famille && $t ajouter 05/01 '*' Zoé >/dev/null && "
-        "$t liste --format json | jq -r '.[] | \"\\(.date) \\(.kind) \\(.days)\"' && "
-        "if $t chercher absent; then echo trouvé; else echo \"rien: $?\"; fi && "
-        "$t supprimer --texte noel && $t liste --format tsv");
+    const auto r =
+        shell("export " + clock_at("2026-12-24") + "; t='" + tool +
+              "'; $t ajouter 25/12/2026 Noël en famille && $t ajouter 05/01 '*' Zoé >/dev/null && "
+              "$t liste --format json | jq -r '.[] | \"\\(.date) \\(.kind) \\(.days)\"' && "
+              "if $t chercher absent; then echo trouvé; else echo \"rien: $?\"; fi && "
+              "$t supprimer --texte noel && $t liste --format tsv");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out,
               "Ajouté : 25/12/2026 Ve Noël en famille\n"

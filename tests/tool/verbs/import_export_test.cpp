@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"CsvWithoutTextColumn", "date,quoi\r\n01/01/2026,Bon\r\n", "a.csv",
                               "ligne 1 : en-tête sans les colonnes « date » et « texte »"},
                       Refusal{"MissingFile", "", "absent.ics", "impossible de lire"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 // One event the diary cannot take is left out with a note naming it; the
 // others of the file are imported.

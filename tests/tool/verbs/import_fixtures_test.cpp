@@ -132,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "(EXDATE)",
                  "UID dates@autre : série de dates non reprise, seule la date du 15/04/2026 (la "
                  "prochaine) est importée"}}),
-    [](const auto& info) {
-        std::string name = info.param.file;
+    [](const auto& instance) {
+        std::string name = instance.param.file;
         std::replace_if(
             name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
         return name;

@@ -18,7 +18,7 @@ constexpr std::uint8_t kNormal = 1, kCritical = 2;
 
 // sd-bus's error, released however the call ends.
 struct BusError {
-    sd_bus_error e = SD_BUS_ERROR_NULL;
+    sd_bus_error e{};  // SD_BUS_ERROR_NULL, whose C compound literal C++ has not
     ~BusError() { sd_bus_error_free(&e); }
     BusError() = default;
     BusError(const BusError&) = delete;
