@@ -71,11 +71,12 @@ set(CPACK_DEBIAN_BASE_PACKAGE_SUGGESTS "vdirsyncer, khal")
 # CPack indents every line after the summary itself.
 set(CPACK_DEBIAN_BASE_DESCRIPTION
     "full-screen events diary in French for the terminal
-Quovarines keeps up to 1000 dated events in two files of the current folder
-and lists them twenty to a page on an 80x25 colour terminal. In its critical
-mode it colours the overdue, today's and coming events. Anniversaries and the
-movable feasts (Easter, Ascension, Pentecost) follow the current year; a
-perpetual calendar, help pages, a clock and a screen saver complete it.
+Quovarines keeps up to 1000 dated events in two files of one folder, shared
+by both its commands, and lists them twenty to a page on an 80x25 colour
+terminal. In its critical mode it colours the overdue, today's and coming
+events. Anniversaries and the movable feasts (Easter, Ascension, Pentecost)
+follow the current year; a perpetual calendar, help pages, a clock and a
+screen saver complete it.
 .
 The companion command quovarin-outil works on the same files without the
 screen: it prints the critical events (for a login shell or a cron mail),
