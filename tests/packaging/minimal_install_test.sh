@@ -6,6 +6,8 @@
 # package test, else they are built.
 set -euo pipefail
 repo="$1"
+# debootstrap and chroot live in the system folders, which a user's PATH may leave out.
+PATH="$PATH:/usr/sbin:/sbin"
 limit=23
 if [ "$(id -u)" -ne 0 ] || ! command -v debootstrap >/dev/null; then
     echo "ignoré : il faut root et debootstrap" >&2
