@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "files/file_paths.h"
@@ -47,6 +48,25 @@ long read_full(int fd, std::uint8_t* data, std::size_t size) {
         done += static_cast<std::size_t>(n);
     }
     return static_cast<long>(done);
+}
+
+int read_bounded(int fd, std::size_t hint, std::size_t most, std::string& bytes) {
+    // One byte more than its size: a file that grew meanwhile is read on.
+    std::size_t had = 0;
+    for (std::size_t want = std::min(hint, most) + 1;; want = std::min(2 * want, most + 1)) {
+        bytes.resize(want);
+        const long n =
+            read_full(fd, reinterpret_cast<std::uint8_t*>(bytes.data()) + had, want - had);
+        if (n < 0) {
+            bytes.clear();
+            return errno;
+        }
+        had += static_cast<std::size_t>(n);
+        if (had < want || want == most + 1) {
+            bytes.resize(had);
+            return 0;
+        }
+    }
 }
 
 int write_full(int fd, const std::uint8_t* data, std::size_t size) {

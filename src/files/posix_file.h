@@ -29,6 +29,10 @@ class FileDescriptor {
 
 // Reads until `size` bytes are in or the file ends; the bytes read, or -1 with errno set.
 long read_full(int fd, std::uint8_t* data, std::size_t size);
+// The bytes of `fd` to its end, or its first `most` + 1 when it holds more,
+// which tells a file over the bound without reading it all; `hint` (its size
+// as seen) saves regrowing. 0, or the errno of the read that failed.
+int read_bounded(int fd, std::size_t hint, std::size_t most, std::string& bytes);
 // Writes all `size` bytes; 0, or the errno of the write that failed.
 int write_full(int fd, const std::uint8_t* data, std::size_t size);
 

@@ -1,13 +1,12 @@
 #include "tool/sync/state_file.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <fstream>
 #include <memory>
 #include <span>
-#include <sstream>
 
 #include "files/file_replacement.h"
 #include "files/posix_file.h"
@@ -38,15 +37,40 @@ std::vector<std::string> state_names(const std::string& folder) {
 
 }  // namespace
 
-StateRead read_state(const std::string& path, std::string& text) {
+StateRead read_state(const std::string& path, std::string& text, std::string& why) {
+    // What is not a regular file is never opened: opening a device can act.
     struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return StateRead::absent;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return StateRead::unreadable;
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    if (file.bad()) return StateRead::unreadable;
-    text = bytes.str();
+    if (::stat(path.c_str(), &st) != 0) {
+        const int err = errno;
+        if (err == ENOENT && ::lstat(path.c_str(), &st) != 0) return StateRead::absent;
+        why = read_reason(err);  // a link to nothing is a state made unreadable
+        return StateRead::unreadable;
+    }
+    const char* not_regular = "pas un fichier ordinaire";
+    if (!S_ISREG(st.st_mode)) {
+        why = not_regular;
+        return StateRead::unreadable;
+    }
+    // Never blocking on a FIFO put there since the look.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0) {
+        why = read_reason(errno);
+        return StateRead::unreadable;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        why = not_regular;
+        return StateRead::unreadable;
+    }
+    if (const int err =
+            read_bounded(fd.get(), static_cast<std::size_t>(st.st_size), kMaxStateBytes, text)) {
+        why = read_reason(err);
+        return StateRead::unreadable;
+    }
+    if (text.size() > kMaxStateBytes) {
+        why = "fichier de plus de 8 Mio (8 388 608 octets)";
+        text.clear();
+        return StateRead::unreadable;
+    }
     return StateRead::read;
 }
 
@@ -63,9 +87,9 @@ std::vector<std::string> record_correction_in_states(const std::string& diary_fo
     const std::string folder = PairPaths(diary_folder).data_dir;
     for (const std::string& name : state_names(folder)) {
         const std::string path = join_path(folder, name.c_str());
-        std::string text;
-        if (read_state(path, text) != StateRead::read) {
-            failures.push_back(name + " : " + read_reason(errno));
+        std::string text, why;
+        if (read_state(path, text, why) != StateRead::read) {
+            failures.push_back(name + " : " + why);
             continue;
         }
         StateText parsed = parse_sync_state(text);

@@ -1,6 +1,7 @@
 // The files of the sync's states, one per vdir, beside the diary's data file.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,14 @@ namespace qv {
 
 enum class StateRead { absent, read, unreadable };
 
-// The bytes of the state at `path`; errno tells why it is unreadable.
-StateRead read_state(const std::string& path, std::string& text);
+// A state holds a line per file of its vdir, of a few hundred bytes at most:
+// 8 Mio is room for tens of thousands of files, and keeps a hostile file
+// from taking the memory and the time.
+inline constexpr std::size_t kMaxStateBytes = 8u << 20;
+
+// The bytes of the state at `path`; `why` tells, for the user, why it is
+// unreadable: a FIFO, a device or a file over the bound is refused unread.
+StateRead read_state(const std::string& path, std::string& text, std::string& why);
 
 // Replaced whole, and owned as the diary it belongs to; 0 or an errno.
 int write_state(const std::string& path, const std::string& diary_folder, const std::string& text);

@@ -94,12 +94,13 @@ std::vector<std::string> read_last_state(const std::string& state_path, std::str
     const std::string as_first =
         " ; synchronisation faite comme une première (les événements présents des deux côtés y "
         "sont reconnus, rien n'est perdu ni doublé), l'état est réécrit";
-    switch (read_state(state_path, old_text)) {
+    std::string why;
+    switch (read_state(state_path, old_text, why)) {
         case StateRead::absent:
             return {};
         case StateRead::unreadable:
             return {"lecture de l'état " + quoted(state_path) +
-                    " impossible : " + read_reason(errno) + as_first};
+                    " impossible : " + why + as_first};
         case StateRead::read:
             break;
     }
@@ -179,8 +180,12 @@ SyncOutcome sync_with_vdir(const SyncRun& run, EventTable& table, std::ostream& 
                            std::ostream& err) {
     struct stat st;
     char full[PATH_MAX];
-    if (::stat(run.vdir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-        !::realpath(run.vdir.c_str(), full))
+    const int looked = ::stat(run.vdir.c_str(), &st) == 0 ? 0 : errno;
+    // A folder there but unreadable is not a missing one: its reason is said.
+    if (looked && looked != ENOENT && looked != ENOTDIR)
+        return failed("dossier vdir " + quoted(run.vdir) +
+                      " inaccessible : " + system_reason(looked) + kNothingSynced);
+    if (looked || !S_ISDIR(st.st_mode) || !::realpath(run.vdir.c_str(), full))
         return failed("dossier vdir " + quoted(run.vdir) + " introuvable" + kNothingSynced);
 
     // Beside the real data file when the pair's names are links.

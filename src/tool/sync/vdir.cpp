@@ -13,6 +13,7 @@
 #include "files/file_paths.h"
 #include "files/posix_file.h"
 #include "text/system_reason.h"
+#include "tool/calendar_files/file_limit.h"
 
 namespace qv {
 namespace {
@@ -54,23 +55,12 @@ std::optional<std::string> read_item(const std::string& path, int& err, FileIden
     if (!S_ISREG(st.st_mode)) return std::nullopt;
     // Taken before the bytes: a write during the read shows as a change.
     seen = identity_of(st);
-    // One byte more than its size: a file that grew meanwhile is read on.
+    // Cut one byte past the import's bound: enough to refuse it, never all of a huge file.
     std::string bytes;
-    std::size_t had = 0;
-    for (std::size_t want = static_cast<std::size_t>(st.st_size) + 1;; want = 2 * want) {
-        bytes.resize(want);
-        const long n =
-            read_full(fd.get(), reinterpret_cast<std::uint8_t*>(bytes.data()) + had, want - had);
-        if (n < 0) {
-            err = errno;
-            return std::nullopt;
-        }
-        had += static_cast<std::size_t>(n);
-        if (had < want) {
-            bytes.resize(had);
-            return bytes;
-        }
-    }
+    err = read_bounded(fd.get(), static_cast<std::size_t>(st.st_size), kMaxCalendarFileBytes,
+                       bytes);
+    if (err) return std::nullopt;
+    return bytes;
 }
 
 }  // namespace

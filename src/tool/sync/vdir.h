@@ -28,7 +28,9 @@ struct FileIdentity {
 
 struct VdirItem {
     std::string name;     // "UID.ics"
-    std::string content;  // empty when not a regular file
+    // Empty when not a regular file; cut one byte past kMaxCalendarFileBytes
+    // when longer, which is enough to refuse it.
+    std::string content;
     bool regular = true;  // a link, a folder or a device named ".ics" is no item
     FileIdentity seen;    // as it was before its bytes were read
 };

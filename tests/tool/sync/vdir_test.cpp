@@ -2,11 +2,14 @@
 #include "tool/sync/vdir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 
 #include "support/temp_folder.h"
+#include "tool/calendar_files/file_limit.h"
 
 namespace qv {
 namespace {
@@ -68,6 +71,38 @@ TEST(VdirWriterTest, LeavesWhatChangedSinceItWasReadAndSaysSo) {
               (std::vector<std::string>{"dropmoved.ics", "gone.ics", "inplace.ics", "moved.ics"}));
     EXPECT_EQ(f.names(), (std::vector<std::string>{"dropmoved.ics", "fresh.ics", "inplace.ics",
                                                    "moved.ics", "same.ics"}));
+}
+
+// Read at most one byte past the import's bound, and never waiting on a FIFO
+// or following a link: such names are listed as no item.
+TEST(VdirReadTest, BoundsWhatItReads) {
+    test::TempFolder f;
+    put(f, "small.ics", "BEGIN:VCALENDAR");
+    put(f, "huge.ics", "");
+    // Sparse: costs no disk, and would cost its whole size in memory if read whole.
+    ASSERT_EQ(::truncate(f.file("huge.ics").c_str(), 200 << 20), 0);
+    put(f, "limit.ics", "");
+    ASSERT_EQ(::truncate(f.file("limit.ics").c_str(), kMaxCalendarFileBytes), 0);
+    ASSERT_EQ(::mkfifo(f.file("fifo.ics").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", f.file("zero.ics").c_str()), 0);
+
+    const VdirListing l = read_vdir(f.path());
+    ASSERT_FALSE(l.error) << *l.error;
+    struct Case {
+        const char* name;
+        bool regular;
+        std::size_t size;
+    };
+    for (const Case& c : std::vector<Case>{{"small.ics", true, 15},
+                                          {"huge.ics", true, kMaxCalendarFileBytes + 1},
+                                          {"limit.ics", true, kMaxCalendarFileBytes},
+                                          {"fifo.ics", false, 0},
+                                          {"zero.ics", false, 0}}) {
+        SCOPED_TRACE(c.name);
+        const VdirItem& i = item_named(l, c.name);
+        EXPECT_EQ(i.regular, c.regular);
+        EXPECT_EQ(i.content.size(), c.size);
+    }
 }
 
 }  // namespace

@@ -133,6 +133,62 @@ TEST_F(SyncCommandTest, TheStateNeverStopsTheSyncs) {
     }
 }
 
+// A state that is no regular file or is over its bound is refused unread (a
+// FIFO would hang the sync, /dev/zero never end): the sync runs as a first
+// one and the state's name takes a regular file, nothing written through it.
+TEST_F(SyncCommandTest, AStateRefusedUnreadIsReplacedByName) {
+    write_pair({event(1, 2, 2026, "Un")});
+    put("a.ics", vevent("a", "20260301", "A"));
+    ASSERT_EQ(sync().status, 0);
+    char full[PATH_MAX];
+    ASSERT_TRUE(::realpath(vdir.c_str(), full));
+    const std::string state = folder.file(sync_state_name(full));
+    const std::string good = read_text(sync_state_name(full));
+    const std::string fifo = folder.file("tube");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto settled = all_names();
+
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO", [&] { ::mkfifo(state.c_str(), 0600); }, "pas un fichier ordinaire"},
+        {"a link to a FIFO", [&] { ::symlink(fifo.c_str(), state.c_str()); },
+         "pas un fichier ordinaire"},
+        {"a link to /dev/zero", [&] { ::symlink("/dev/zero", state.c_str()); },
+         "pas un fichier ordinaire"},
+        {"over 8 Mio",
+         [&] {
+             write_text(sync_state_name(full), good);
+             ::truncate(state.c_str(), (8 << 20) + 1);
+         },
+         "fichier de plus de 8 Mio (8 388 608 octets)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(state);
+        c.make();
+        const auto first = sync();
+        ASSERT_EQ(first.status, 0) << first.err;
+        EXPECT_NE(first.err.find("lecture de l'état"), std::string::npos) << first.err;
+        EXPECT_NE(first.err.find(std::string("impossible : ") + c.reason +
+                                 " ; synchronisation faite comme une première"),
+                  std::string::npos)
+            << first.err;
+        EXPECT_EQ(all_names(), settled) << "a file was written";
+        EXPECT_EQ(read_events().size(), 2u);
+        struct stat st;
+        ASSERT_EQ(::lstat(state.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(read_text(sync_state_name(full)), good);
+    }
+    struct stat st;
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 // A new file's name is drawn when it is written: the trial names none that
 // the real run would not use.
 TEST_F(SyncCommandTest, TheTrialRunNamesNoNewFile) {

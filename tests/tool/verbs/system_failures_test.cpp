@@ -182,6 +182,16 @@ TEST_F(SystemFailuresTest, AnUnreadableFile) {
              return Args{"--dossier", d.file("ferme/agenda"), "liste"};
          },
          "ferme/agenda » inaccessible : accès refusé"},
+        {"sync with a vdir behind a folder it may not search",
+         [](const Diary& d) {
+             ::mkdir(d.file("ferme").c_str(), 0700);
+             ::mkdir(d.file("ferme/vdir").c_str(), 0700);
+             ::chmod(d.file("ferme").c_str(), 0666);
+         },
+         [](const Diary& d) {
+             return Args{"sync", d.file("ferme/vdir")};
+         },
+         "ferme/vdir » inaccessible : accès refusé ; rien n'a été synchronisé"},
         {"sync with an unreadable file in the vdir",
          [&](const Diary& d) { unreadable(d.vdir() + "/vacances.ics"); },
          [](const Diary& d) {
