@@ -99,8 +99,7 @@ std::vector<std::string> read_last_state(const std::string& state_path, std::str
         case StateRead::absent:
             return {};
         case StateRead::unreadable:
-            return {"lecture de l'état " + quoted(state_path) +
-                    " impossible : " + why + as_first};
+            return {"lecture de l'état " + quoted(state_path) + " impossible : " + why + as_first};
         case StateRead::read:
             break;
     }

@@ -325,8 +325,7 @@ class Planner {
     std::optional<std::string> write_corrected(const VdirItem& item, const ItemCorrection& c,
                                                const EventKey& now, const EventRecord& rec) {
         // A file over the bound was read only in part: never rewritten from that part.
-        if (item.content.size() > kMaxCalendarFileBytes)
-            return kTooLong;
+        if (item.content.size() > kMaxCalendarFileBytes) return kTooLong;
         const auto content = corrected_item(item.content, c);
         if (!content) return "fichier trop riche pour y reporter sûrement la correction";
         // Read back as the next sync will read it: it must be the diary's event.

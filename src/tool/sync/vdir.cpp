@@ -57,8 +57,8 @@ std::optional<std::string> read_item(const std::string& path, int& err, FileIden
     seen = identity_of(st);
     // Cut one byte past the import's bound: enough to refuse it, never all of a huge file.
     std::string bytes;
-    err = read_bounded(fd.get(), static_cast<std::size_t>(st.st_size), kMaxCalendarFileBytes,
-                       bytes);
+    err =
+        read_bounded(fd.get(), static_cast<std::size_t>(st.st_size), kMaxCalendarFileBytes, bytes);
     if (err) return std::nullopt;
     return bytes;
 }

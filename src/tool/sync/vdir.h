@@ -27,7 +27,7 @@ struct FileIdentity {
 };
 
 struct VdirItem {
-    std::string name;     // "UID.ics"
+    std::string name;  // "UID.ics"
     // Empty when not a regular file; cut one byte past kMaxCalendarFileBytes
     // when longer, which is enough to refuse it.
     std::string content;

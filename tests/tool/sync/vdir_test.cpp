@@ -94,10 +94,10 @@ TEST(VdirReadTest, BoundsWhatItReads) {
         std::size_t size;
     };
     for (const Case& c : std::vector<Case>{{"small.ics", true, 15},
-                                          {"huge.ics", true, kMaxCalendarFileBytes + 1},
-                                          {"limit.ics", true, kMaxCalendarFileBytes},
-                                          {"fifo.ics", false, 0},
-                                          {"zero.ics", false, 0}}) {
+                                           {"huge.ics", true, kMaxCalendarFileBytes + 1},
+                                           {"limit.ics", true, kMaxCalendarFileBytes},
+                                           {"fifo.ics", false, 0},
+                                           {"zero.ics", false, 0}}) {
         SCOPED_TRACE(c.name);
         const VdirItem& i = item_named(l, c.name);
         EXPECT_EQ(i.regular, c.regular);
