@@ -58,8 +58,6 @@ void moved_feast(ItemEvent& ev) {
                        " : repris comme un événement daté");
 }
 
-constexpr const char* kTooLong = "fichier de plus de 16 Mio (16 777 216 octets)";
-
 ItemEvent event_of_item(const VdirItem& item, const CivilDate& today) {
     ItemEvent out;
     if (!item.regular) {
@@ -67,7 +65,7 @@ ItemEvent event_of_item(const VdirItem& item, const CivilDate& today) {
         return out;
     }
     if (item.content.size() > kMaxCalendarFileBytes) {
-        out.why_not = kTooLong;
+        out.why_not = "fichier de plus de 16 Mio (16 777 216 octets)";
         return out;
     }
     const DecodedText text = to_utf8_text(item.content);
@@ -324,8 +322,6 @@ class Planner {
 
     std::optional<std::string> write_corrected(const VdirItem& item, const ItemCorrection& c,
                                                const EventKey& now, const EventRecord& rec) {
-        // A file over the bound was read only in part: never rewritten from that part.
-        if (item.content.size() > kMaxCalendarFileBytes) return kTooLong;
         const auto content = corrected_item(item.content, c);
         if (!content) return "fichier trop riche pour y reporter sûrement la correction";
         // Read back as the next sync will read it: it must be the diary's event.
