@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <memory>
 #include <span>
+#include <utility>
 
 #include "files/file_replacement.h"
 #include "files/posix_file.h"
@@ -89,7 +90,7 @@ std::vector<std::string> record_correction_in_states(const std::string& diary_fo
         const std::string path = join_path(folder, name.c_str());
         std::string text, why;
         if (read_state(path, text, why) != StateRead::read) {
-            failures.push_back(name + " : " + why);
+            failures.push_back(name + " : " + std::move(why));
             continue;
         }
         StateText parsed = parse_sync_state(text);
