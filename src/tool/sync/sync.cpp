@@ -84,6 +84,18 @@ SyncOutcome failed(std::string what) {
 
 const std::string kNothingSynced = " ; rien n'a été synchronisé";
 
+// Why the vdir cannot be synced with; else its full path is in `full`.
+std::optional<std::string> unreachable_vdir(const std::string& vdir, char (&full)[PATH_MAX]) {
+    struct stat st;
+    const int err = ::stat(vdir.c_str(), &st) == 0 ? 0 : errno;
+    // A folder there but unreadable is not a missing one: its reason is said.
+    if (err && err != ENOENT && err != ENOTDIR)
+        return "dossier vdir " + quoted(vdir) + " inaccessible : " + system_reason(err);
+    if (err || !S_ISDIR(st.st_mode) || !::realpath(vdir.c_str(), full))
+        return "dossier vdir " + quoted(vdir) + " introuvable";
+    return std::nullopt;
+}
+
 // The state of the last sync with this vdir, empty before the first one; a
 // message when it cannot be used.
 // A state that cannot be read never stops the syncs: this one runs as a
@@ -177,15 +189,8 @@ std::vector<std::string> keep_changed_items(const std::vector<std::string>& chan
 
 SyncOutcome sync_with_vdir(const SyncRun& run, EventTable& table, std::ostream& out,
                            std::ostream& err) {
-    struct stat st;
     char full[PATH_MAX];
-    const int looked = ::stat(run.vdir.c_str(), &st) == 0 ? 0 : errno;
-    // A folder there but unreadable is not a missing one: its reason is said.
-    if (looked && looked != ENOENT && looked != ENOTDIR)
-        return failed("dossier vdir " + quoted(run.vdir) +
-                      " inaccessible : " + system_reason(looked) + kNothingSynced);
-    if (looked || !S_ISDIR(st.st_mode) || !::realpath(run.vdir.c_str(), full))
-        return failed("dossier vdir " + quoted(run.vdir) + " introuvable" + kNothingSynced);
+    if (const auto why = unreachable_vdir(run.vdir, full)) return failed(*why + kNothingSynced);
 
     // Beside the real data file when the pair's names are links.
     const std::string state_folder = PairPaths(run.diary_folder).data_dir;
