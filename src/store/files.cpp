@@ -99,19 +99,14 @@ LoadResult read_index(int fd, std::array<std::uint8_t, kIndexSize>& raw) {
     return {};
 }
 
-// The records in one read where the system allows it, rather than a call each; a failure
-// names the record it stopped in.
+// The records in one read where the system allows it, rather than a call each; a file
+// cut short names the record it ends in.
 LoadResult read_records(int fd, int count, EventTable& table) {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count) * kRecordSize);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        const int stopped_in = static_cast<int>(done / kRecordSize) + 1;
-        if (n < 0) return read_failure(errno, record_location(stopped_in));
-        if (n == 0) return short_read(record_location(stopped_in));
-        done += static_cast<std::size_t>(n);
-    }
+    const long got = read_full(fd, bytes.data(), bytes.size());
+    if (got < 0) return read_failure(errno, record_location(1));
+    if (static_cast<std::size_t>(got) < bytes.size())
+        return short_read(record_location(static_cast<int>(got / kRecordSize) + 1));
     for (int i = 1; i <= count; ++i) {
         const std::size_t from = static_cast<std::size_t>(i - 1) * kRecordSize;
         table[i] =

@@ -22,12 +22,7 @@ std::string describe_io(const IoFailure& f) {
 }
 
 void check_folder(const std::string& folder) {
-    struct stat st;
-    const int err = ::stat(folder.c_str(), &st) == 0 ? 0 : errno;
-    // A folder there but unreadable is not a missing one: its reason is said.
-    if (err && err != ENOENT && err != ENOTDIR)
-        throw Failure{"dossier " + quoted(folder) + " inaccessible : " + system_reason(err)};
-    if (err || !S_ISDIR(st.st_mode)) throw Failure{"dossier " + quoted(folder) + " introuvable"};
+    if (const auto why = folder_problem(folder)) throw Failure{"dossier " + quoted(folder) + *why};
 }
 
 void note_recovery(std::ostream& notes, const RecoveryResult& r) {
@@ -51,6 +46,15 @@ void note_recovery(std::ostream& notes, const RecoveryResult& r) {
 }
 
 }  // namespace
+
+std::optional<std::string> folder_problem(const std::string& folder) {
+    struct stat st;
+    const int err = ::stat(folder.c_str(), &st) == 0 ? 0 : errno;
+    // A folder there but unreadable is not a missing one: its reason is said.
+    if (err && err != ENOENT && err != ENOTDIR) return " inaccessible : " + system_reason(err);
+    if (err || !S_ISDIR(st.st_mode)) return " introuvable";
+    return std::nullopt;
+}
 
 Loaded load(const std::string& folder, bool for_writing, std::ostream* notes) {
     check_folder(folder);

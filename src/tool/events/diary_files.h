@@ -40,6 +40,11 @@ enum class SavedPair {
 void save_changes(const std::string& folder, const EventTable& table, const Settings& settings,
                   SavedPair pair, const std::string& refused, std::ostream& err);
 
+// What keeps `folder` from being used as one: " introuvable" when nothing
+// (or no folder) is there, " inaccessible : <raison>" when it cannot be looked
+// at; nothing when it is a folder.
+std::optional<std::string> folder_problem(const std::string& folder);
+
 // The folder of a diary to create, made when it is missing (its parent must
 // be there); a Failure ending with `refused` when it cannot be.
 void make_diary_folder(const std::string& folder, const std::string& refused);

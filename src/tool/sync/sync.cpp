@@ -1,7 +1,6 @@
 #include "tool/sync/sync.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "files/posix_file.h"
 #include "store/pair_paths.h"
 #include "text/system_reason.h"
+#include "tool/events/diary_files.h"
 #include "tool/printable.h"
 #include "tool/sync/state_file.h"
 #include "tool/sync/sync_plan.h"
@@ -86,13 +86,8 @@ const std::string kNothingSynced = " ; rien n'a été synchronisé";
 
 // Why the vdir cannot be synced with; else its full path is in `full`.
 std::optional<std::string> unreachable_vdir(const std::string& vdir, char (&full)[PATH_MAX]) {
-    struct stat st;
-    const int err = ::stat(vdir.c_str(), &st) == 0 ? 0 : errno;
-    // A folder there but unreadable is not a missing one: its reason is said.
-    if (err && err != ENOENT && err != ENOTDIR)
-        return "dossier vdir " + quoted(vdir) + " inaccessible : " + system_reason(err);
-    if (err || !S_ISDIR(st.st_mode) || !::realpath(vdir.c_str(), full))
-        return "dossier vdir " + quoted(vdir) + " introuvable";
+    if (const auto why = folder_problem(vdir)) return "dossier vdir " + quoted(vdir) + *why;
+    if (!::realpath(vdir.c_str(), full)) return "dossier vdir " + quoted(vdir) + " introuvable";
     return std::nullopt;
 }
 
